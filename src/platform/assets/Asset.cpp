@@ -1,0 +1,7 @@
+#include "platform/assets/Asset.h"
+
+namespace Engine {
+
+void Asset::Describe(Fields&) {}
+
+}  // namespace Engine

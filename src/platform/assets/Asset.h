@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"  // ENGINE_TYPE_NAME
+
+namespace Engine {
+
+class Fields;
+
+/// A shared data asset: one named object loaded from one content file, alive for the whole
+/// run. Components and other assets refer to it by name; it reaches disk only through the
+/// save store, never by itself.
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  virtual std::string_view TypeName() const = 0;
+  /// The asset's settings, as for a component.
+  virtual void Describe(Fields& fields);
+  /// Called once every asset of the project is loaded and its references resolved.
+  virtual void OnLoaded() {}
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  /// The content file it came from, or empty for one made at run time.
+  const std::string& file() const { return file_; }
+  void SetFile(std::string file) { file_ = std::move(file); }
+
+ private:
+  std::string name_;
+  std::string file_;
+};
+
+}  // namespace Engine

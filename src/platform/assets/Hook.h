@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/assets/Fields.h"
+
+namespace Engine {
+
+/// One designer-wired call: an object, a component type and an operation, with at most one
+/// argument, exactly as a script calls one:
+///   {"target": "/Game", "call": "LevelManager.Begin", "arg": 2}
+struct HookCall {
+  Handle<GameObject> target;
+  std::string call;
+  Json arg;
+
+  void Describe(Fields& fields) { fields("target", target)("call", call)("arg", arg); }
+};
+
+/// A designer-wired event hook: the calls a button click (or any other event) makes, in order.
+class Hook {
+ public:
+  std::vector<HookCall> calls;
+
+  /// Makes every call; a gone target or a failed call is logged and the rest still run.
+  void Invoke() const;
+  bool empty() const { return calls.empty(); }
+};
+
+template <>
+struct FieldCodec<Hook> {
+  static bool Load(const Json& j, Hook& v, const FieldScope& s) {
+    return FieldCodec<std::vector<HookCall>>::Load(j, v.calls, s);
+  }
+  static Json Dump(const Hook& v) { return FieldCodec<std::vector<HookCall>>::Dump(v.calls); }
+};
+
+}  // namespace Engine

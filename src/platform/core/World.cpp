@@ -1,0 +1,284 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace Engine {
+namespace {
+World* current = nullptr;
+}  // namespace
+
+World::World(Content* content) : content_(content), previous_(current) {
+  current = this;
+  Time::state() = Time::State{};
+}
+
+World::~World() {
+  Clear();
+  routines_.Clear();
+  current = previous_;
+}
+
+World& World::Current() {
+  assert(current);  // a World must exist before scene objects, routines or Time are used
+  return *current;
+}
+
+World* World::TryCurrent() { return current; }
+
+GameObject& World::CreateObject(std::string name, Transform* parent, bool active) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *object;
+  ref.activeSelf_ = active;
+  if (parent) {
+    ref.parent_ = &parent->gameObject();
+    ref.parent_->children_.push_back(std::move(object));
+  } else {
+    roots_.push_back(std::move(object));
+  }
+  if (active && ref.ParentActive()) ref.Activate();
+  return ref;
+}
+
+GameObject* World::Find(std::string_view path) const {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  if (path.empty()) return nullptr;
+  const auto slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  const std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (const auto& root : roots_) {
+    if (root->name() != rootName || root->destroyPending()) continue;
+    if (rest.empty()) return root.get();
+    if (Transform* t = root->transform().Find(rest)) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  auto visit = [&](auto&& self, GameObject& o) -> void {
+    if (!o.activeInHierarchy() || o.destroyPending()) return;
+    if (o.CompareTag(tag)) out.push_back(&o);
+    for (const auto& child : o.children_) self(self, *child);
+  };
+  for (const auto& root : roots_) visit(visit, *root);
+  return out;
+}
+
+void World::Register(Component& component) {
+  component.updateIndex_ = components_.size();
+  components_.push_back(&component);
+}
+
+void World::Step(float deltaTime, float realDeltaTime) {
+  Time::State& t = Time::state();
+  ++t.frameCount;
+  t.unscaledDeltaTime = realDeltaTime;
+  t.deltaTime = deltaTime * t.timeScale;
+  t.time += t.deltaTime;
+  t.realTime += realDeltaTime;
+
+  RunHooks(FramePhase::Input);
+  RunStarts();
+  RunUpdates();
+  routines_.RunDue();
+  RunLateUpdates();
+  RunHooks(FramePhase::Tweens);
+  routines_.RunEndOfFrame();
+  RunDestructions();
+  RunHooks(FramePhase::Draw);
+}
+
+void World::RunStarts() {
+  // Index loop: a Start may create objects, whose components start in this same pass.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && !c->started_ && !c->destroyPending_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RunUpdates() {
+  // Components created during this pass first update next frame, after their Start.
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_ && !c->destroyPending_) c->Update();
+  }
+}
+
+void World::RunLateUpdates() {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_ && !c->destroyPending_) c->LateUpdate();
+  }
+}
+
+int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  const int id = nextHookId_++;
+  hooks_.push_back({id, phase, std::move(hook)});
+  return id;
+}
+
+void World::RemoveFrameHook(int id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void World::RunHooks(FramePhase phase) {
+  const auto snapshot = hooks_;
+  for (const auto& hook : snapshot) {
+    if (hook.phase == phase) hook.fn();
+  }
+}
+
+void World::QueueDestroy(GameObject& object) {
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  destroyQueue_.push_back(object.handle());
+}
+
+void World::QueueDestroy(Component& component) {
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  componentDestroyQueue_.push_back(component.handle());
+}
+
+void World::RunDestructions() {
+  // OnDestroy callbacks may destroy more: run until nothing is left to do.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& handle : objects) {
+      if (GameObject* o = handle.Get()) DestroyNow(*o);
+    }
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& handle : components) {
+      if (Component* c = handle.Get()) DestroyNow(*c);
+    }
+  }
+  if (sceneLoadPending_) {
+    sceneLoadPending_ = false;
+    const std::string name = std::move(pendingScene_);
+    LoadSceneNow(name);
+  }
+  CompactComponents();
+}
+
+void World::CallOnDestroy(GameObject& object) {
+  for (const auto& child : object.children_) CallOnDestroy(*child);
+  for (const auto& c : object.components_) {
+    c->destroyPending_ = true;
+    routines_.StopAll(*c);
+    if (c->awoken_) {
+      c->awoken_ = false;  // OnDestroy runs once
+      c->OnDestroy();
+    }
+  }
+}
+
+void World::Unregister(GameObject& object) {
+  for (const auto& child : object.children_) Unregister(*child);
+  for (const auto& c : object.components_) {
+    if (c->updateIndex_ < components_.size() && components_[c->updateIndex_] == c.get()) {
+      components_[c->updateIndex_] = nullptr;
+      ++nullComponents_;
+    }
+  }
+}
+
+void World::Detach(GameObject& object) {
+  auto& list = object.parent_ ? object.parent_->children_ : roots_;
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
+  if (it == list.end()) return;
+  std::unique_ptr<GameObject> doomed = std::move(*it);
+  list.erase(it);
+  doomed.reset();
+}
+
+void World::DestroyNow(GameObject& object) {
+  object.destroyPending_ = true;
+  if (object.activeInHierarchy_) object.Deactivate();
+  CallOnDestroy(object);
+  Unregister(object);
+  std::erase_if(kept_, [&](const Handle<GameObject>& h) { return h.Get() == &object || !h; });
+  Detach(object);
+}
+
+void World::DestroyNow(Component& component) {
+  GameObject& owner = *component.owner_;
+  routines_.StopAll(component);
+  owner.MakeNotLive(component);
+  if (component.awoken_) {
+    component.awoken_ = false;
+    component.OnDestroy();
+  }
+  if (component.updateIndex_ < components_.size() &&
+      components_[component.updateIndex_] == &component) {
+    components_[component.updateIndex_] = nullptr;
+    ++nullComponents_;
+  }
+  std::erase_if(owner.components_,
+                [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+}
+
+void World::CompactComponents() {
+  if (nullComponents_ == 0) return;
+  std::erase(components_, nullptr);
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
+  nullComponents_ = 0;
+}
+
+void World::KeepAcrossLoads(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  if (std::none_of(kept_.begin(), kept_.end(),
+                   [&](const Handle<GameObject>& h) { return h.Get() == root; }))
+    kept_.push_back(root->handle());
+}
+
+void World::LoadScene(std::string name) {
+  pendingScene_ = std::move(name);
+  sceneLoadPending_ = true;
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+  if (!sceneLoader_) {
+    Log::Error("Scene \"" + name + "\" cannot be loaded: no content is loaded");
+    return false;
+  }
+  // Everything but the kept objects goes, with its callbacks, before the new scene arrives.
+  std::vector<GameObject*> doomed;
+  for (const auto& root : roots_) {
+    const bool keep = std::any_of(kept_.begin(), kept_.end(),
+                                  [&](const Handle<GameObject>& h) { return h.Get() == root.get(); });
+    if (!keep) doomed.push_back(root.get());
+  }
+  for (GameObject* o : doomed) {
+    o->world().QueueDestroy(*o);
+    DestroyNow(*o);
+  }
+  CompactComponents();
+  sceneName_ = name;
+  return sceneLoader_(*this, name);
+}
+
+void World::Clear() {
+  while (!roots_.empty()) {
+    GameObject& last = *roots_.back();
+    DestroyNow(last);
+  }
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  CompactComponents();
+}
+
+}  // namespace Engine

@@ -1,0 +1,78 @@
+#include "platform/files/AppFolders.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/files/AtomicFile.h"
+#include <random>
+
+namespace Engine {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kAppName = "critterloop";
+fs::path overrideDir;
+
+fs::path XdgDir(const char* variable, const char* homeFallback) {
+  if (const char* v = std::getenv(variable); v && *v) return fs::path(v) / kAppName;
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / homeFallback / kAppName;
+  return fs::temp_directory_path() / kAppName;
+}
+
+fs::path Ensure(fs::path dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
+// FNV-1a, 64 bits: enough to turn the machine id into an identifier of our own.
+std::uint64_t Fnv1a(std::string_view text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string Hex(std::uint64_t a, std::uint64_t b) {
+  char buffer[33];
+  std::snprintf(buffer, sizeof buffer, "%016llx%016llx", static_cast<unsigned long long>(a),
+                static_cast<unsigned long long>(b));
+  return buffer;
+}
+
+}  // namespace
+
+fs::path AppFolders::DataDir() {
+  return Ensure(overrideDir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : overrideDir);
+}
+
+fs::path AppFolders::CacheDir() {
+  return Ensure(overrideDir.empty() ? XdgDir("XDG_CACHE_HOME", ".cache") : overrideDir / "cache");
+}
+
+void AppFolders::SetOverride(const fs::path& dataDir) { overrideDir = dataDir; }
+
+std::string AppFolders::DeviceUniqueIdentifier() {
+  for (const char* source : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    if (auto id = AtomicFile::Read(source)) {
+      while (!id->empty() && (id->back() == '\n' || id->back() == ' ')) id->pop_back();
+      if (!id->empty()) {
+        const std::string salted = std::string(kAppName) + ":" + *id;
+        return Hex(Fnv1a(salted), Fnv1a(salted + ":device"));
+      }
+    }
+  }
+  const fs::path kept = DataDir() / "device.id";
+  if (auto id = AtomicFile::Read(kept); id && id->size() == 32) return *id;
+  // Not the game's generator: making an id must not change a seeded run.
+  std::random_device entropy;
+  auto word = [&] { return (static_cast<std::uint64_t>(entropy()) << 32) | entropy(); };
+  const std::string made = Hex(word(), word());
+  AtomicFile::Write(kept, made);
+  return made;
+}
+
+}  // namespace Engine

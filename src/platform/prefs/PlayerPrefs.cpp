@@ -1,0 +1,86 @@
+#include "platform/prefs/PlayerPrefs.h"
+
+#include <optional>
+
+#include "platform/assets/Json.h"
+#include "platform/core/Log.h"
+#include "platform/files/AppFolders.h"
+#include "platform/files/AtomicFile.h"
+
+namespace Engine {
+namespace {
+
+constexpr const char* kFileName = "prefs.json";
+
+std::optional<Json>& Store() {
+  static std::optional<Json> store;
+  return store;
+}
+
+Json& Loaded() {
+  auto& store = Store();
+  if (store) return *store;
+  store = Json::object();
+  const auto path = AppFolders::DataDir() / kFileName;
+  if (auto text = AtomicFile::Read(path)) {
+    try {
+      Json j = Json::parse(*text);
+      if (j.is_object()) {
+        store = std::move(j);
+      } else {
+        Log::Warning("The preference store " + path.string() + " is not an object; starting empty");
+      }
+    } catch (const Json::parse_error&) {
+      Log::Warning("The preference store " + path.string() + " is unreadable; starting empty");
+    }
+  }
+  return *store;
+}
+
+void Save() {
+  const auto path = AppFolders::DataDir() / kFileName;
+  if (!AtomicFile::Write(path, Loaded().dump(2) + "\n"))
+    Log::Error("The preference store " + path.string() + " could not be written");
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  const Json& store = Loaded();
+  const auto it = store.find(key);
+  if (it == store.end() || !it->is_number_integer()) return defaultValue;
+  return it->get<int>();
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  Loaded()[std::string(key)] = value;
+  Save();
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  const Json& store = Loaded();
+  const auto it = store.find(key);
+  if (it == store.end() || !it->is_string()) return std::string(defaultValue);
+  return it->get<std::string>();
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  Loaded()[std::string(key)] = std::string(value);
+  Save();
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) { return Loaded().contains(key); }
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  Json& store = Loaded();
+  if (store.erase(std::string(key)) > 0) Save();
+}
+
+void PlayerPrefs::DeleteAll() {
+  Loaded() = Json::object();
+  Save();
+}
+
+void PlayerPrefs::Reload() { Store().reset(); }
+
+}  // namespace Engine
