@@ -1,0 +1,5 @@
+#include "foundations/FoundationTypes.h"
+
+#include "platform/assets/TypeRegistry.h"
+
+void RegisterFoundationTypes(Engine::TypeRegistry&) {}

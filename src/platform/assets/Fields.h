@@ -302,6 +302,9 @@ struct FieldCodec<Handle<T>> {
                             if constexpr (std::is_same_v<T, GameObject>) {
                               *target = o.handle();
                               return {};
+                            } else if constexpr (std::is_same_v<T, Transform>) {
+                              *target = o.transform().handle();
+                              return {};
                             } else {
                               T* c = o.GetComponent<T>();
                               if (!c) return "has no " + std::string(T::StaticTypeName);
@@ -315,6 +318,8 @@ struct FieldCodec<Handle<T>> {
     if (!v) return nullptr;
     if constexpr (std::is_same_v<T, GameObject>) {
       return v->Path();
+    } else if constexpr (std::is_same_v<T, Transform>) {
+      return v->gameObject().Path();
     } else {
       return v->gameObject().Path();
     }

@@ -23,6 +23,8 @@ Affine2D Affine2D::Inverse() const {
   return r;
 }
 
+Handle<Transform> Transform::handle() { return {this, owner_.life_}; }
+
 Affine2D Transform::Local() const {
   const float r = localRotation_ * kRadians;
   const float c = std::cos(r), s = std::sin(r);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/core/Handle.h"
 #include "platform/core/Vector2.h"
 
 namespace Engine {
@@ -35,6 +36,8 @@ class Transform {
   Transform& operator=(const Transform&) = delete;
 
   GameObject& gameObject() const { return owner_; }
+  /// A handle that reads as none once the object is destroyed.
+  Handle<Transform> handle();
 
   // Local space: relative to the parent, or to the world for a root object.
   Vector2 localPosition() const { return localPosition_; }

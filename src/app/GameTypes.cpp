@@ -1,0 +1,11 @@
+#include "app/GameTypes.h"
+
+#include "app/sandbox/SandboxTypes.h"
+#include "foundations/FoundationTypes.h"
+#include "platform/PlatformTypes.h"
+
+void RegisterGameTypes(Engine::TypeRegistry& types) {
+  Engine::RegisterPlatformTypes(types);
+  RegisterFoundationTypes(types);
+  RegisterSandboxTypes(types);
+}
