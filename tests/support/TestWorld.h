@@ -8,6 +8,7 @@
 #include "app/GameTypes.h"
 #include "platform/assets/Content.h"
 #include "platform/assets/ObjectBuilder.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/files/AppFolders.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -30,6 +31,9 @@ class TestWorld : public ::testing::Test {
     Engine::PlayerPrefs::Reload();
     Engine::Random::InitState(1);
   }
+  // The world is emptied before the fixture's own members go, since the objects' last
+  // callbacks may still write to them.
+  void TearDown() override { world.Clear(); }
   ~TestWorld() override {
     world.Clear();
     Engine::PlayerPrefs::Reload();
