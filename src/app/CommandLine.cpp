@@ -1,0 +1,120 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool ParseInt(const std::string& text, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+  CommandLine cl;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      cl.help = true;
+    } else if (arg == "--version") {
+      cl.version = true;
+    } else if (arg == "--headless") {
+      cl.headless = true;
+    } else if (arg == "--scene") {
+      if (!value(cl.scene)) return std::nullopt;
+    } else if (arg == "--frames") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < 0 || n > 100000000) {
+        error = "--frames takes a whole number of frames, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.frames = static_cast<int>(n);
+    } else if (arg == "--frame-time") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      const float t = std::strtof(v.c_str(), &end);
+      if (end != v.c_str() + v.size() || !(t > 0.0f) || !std::isfinite(t)) {
+        error = "--frame-time takes seconds above zero, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.frameTime = t;
+    } else if (arg == "--seed") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFll) {
+        error = "--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.seed = static_cast<std::uint32_t>(n);
+    } else if (arg == "--data-dir") {
+      if (!value(cl.dataDir)) return std::nullopt;
+    } else if (arg == "--content") {
+      if (!value(cl.contentDir)) return std::nullopt;
+    } else if (arg == "--script") {
+      if (!value(cl.script)) return std::nullopt;
+    } else if (arg == "--trace") {
+      if (!value(cl.trace)) return std::nullopt;
+    } else {
+      error = "unknown argument \"" + arg + "\"";
+      return std::nullopt;
+    }
+  }
+  return cl;
+}
+
+std::string CommandLine::Usage() {
+  return R"(Usage: critterloop [--data-dir DIR] [--seed S]
+       critterloop --headless [--scene NAME] [--frames N] [--frame-time SECONDS]
+                   [--seed S] [--data-dir DIR] [--content DIR] [--script FILE] [--trace FILE]
+
+Catch the critters by drawing loops around them.
+
+Options:
+  --help             Show this text and exit.
+  --version          Show the version and exit.
+  --headless         Run without a window: step a scene with a fixed frame time, feed it a
+                     script and write a trace.
+  --scene NAME       The scene to run, from content/scenes/NAME.json (default: Sandbox).
+  --frames N         How many frames to step (default: 60).
+  --frame-time S     Seconds per frame, the same for game and real time (default: 1/60).
+  --seed S           Seeds the game's random generator, 0 to 4294967295 (default: 0).
+  --data-dir DIR     Keep saves and preferences in DIR (cache in DIR/cache) instead of the
+                     XDG data and cache folders.
+  --content DIR      Read the content from DIR instead of the content folder built in.
+  --script FILE      A JSON script of timed actions to apply while running (see below).
+  --trace FILE       Write the trace to FILE, or to standard output for "-". Without it,
+                     log lines go to standard error.
+
+The trace has one JSON object per line:
+  {"frame": F, "t": T, "level": "info"|"warning"|"error", "text": "..."}   a log line
+  {"frame": F, "t": T, "dump": "/Path", "state": {...}}                    a state dump
+  {"frame": F, "t": T, "event": "Name", "args": [...]}                     a game event
+F is the frame number (0 while the scene loads, then 1, 2, ...), T the game time in seconds.
+
+The script is a JSON list of actions (or {"actions": [...]}), done in order. Actions run
+between frames; a wait lets frames pass. When the script ends the run goes on until
+--frames frames have been stepped; frames never go beyond --frames.
+  {"waitFrames": N}                                 step N frames
+  {"waitSeconds": S}                                step frames until S more seconds of game
+                                                    time have passed
+  {"call": "Type.Operation", "target": "/Path",     call a component's operation by name,
+   "args": [ ... ]}                                 with its arguments ("Operation" alone
+                                                    takes the first component that has it)
+  {"dump": "/Path"}                                 write the object's state to the trace
+A bad action, an unknown object or an unknown operation is an error line in the trace, and
+the run goes on.
+)";
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the program was asked to do, from its command line.
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string scene = "Sandbox";
+  int frames = 60;                 // frames to step in a headless run
+  float frameTime = 1.0f / 60.0f;  // seconds per frame in a headless run
+  std::uint32_t seed = 0;
+  std::string dataDir;             // empty: the XDG data folder
+  std::string contentDir;          // empty: the content folder the program was built with
+  std::string script;              // headless input script (JSON), or empty
+  std::string trace;               // trace file, "-" for standard output, or empty
+
+  /// Reads the arguments (without the program name). On a bad argument, returns nothing and
+  /// sets error to a line naming it.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  /// The text of --help: every flag and the script format.
+  static std::string Usage();
+};

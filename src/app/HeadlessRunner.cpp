@@ -1,0 +1,106 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "app/GameTypes.h"
+#include "app/Script.h"
+#include "app/Trace.h"
+#include "platform/assets/Content.h"
+#include "platform/assets/Operations.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/files/AppFolders.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/random/Random.h"
+
+namespace {
+
+/// Plays a script's actions against the world between frames.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(const Script& script, Engine::World& world, Trace& trace)
+      : actions_(script.actions()), world_(world), trace_(trace) {}
+
+  bool done() const { return next_ >= actions_.size() && waitFrames_ == 0 && !waitUntil_; }
+  std::size_t left() const { return actions_.size() - next_; }
+
+  /// Called once before the first frame and after every frame: counts the current wait
+  /// down and, once it is over, does the following actions up to the next wait.
+  void AfterFrame(bool framePassed) {
+    if (framePassed) {
+      if (waitFrames_ > 0) --waitFrames_;
+      if (waitUntil_ && Engine::Time::timeAsDouble() + 1e-9 >= *waitUntil_) waitUntil_.reset();
+    }
+    while (waitFrames_ == 0 && !waitUntil_ && next_ < actions_.size()) Do(actions_[next_++]);
+  }
+
+ private:
+  void Do(const ScriptAction& a) {
+    const std::string where = "Script action " + std::to_string(a.number) + ": ";
+    switch (a.kind) {
+      case ScriptAction::Kind::WaitFrames: waitFrames_ = a.frames; break;
+      case ScriptAction::Kind::WaitSeconds:
+        if (a.seconds > 0.0) waitUntil_ = Engine::Time::timeAsDouble() + a.seconds;
+        break;
+      case ScriptAction::Kind::Call: {
+        Engine::GameObject* target = world_.Find(a.target);
+        if (!target) {
+          Engine::Log::Error(where + "no object at \"" + a.target + "\" to call " + a.call + " on");
+          break;
+        }
+        const Engine::CallOutcome outcome = Engine::CallOperation(*target, a.call, a.args);
+        if (!outcome.error.empty()) Engine::Log::Error(where + outcome.error);
+        break;
+      }
+      case ScriptAction::Kind::Dump: {
+        Engine::GameObject* target = world_.Find(a.target);
+        if (!target) {
+          Engine::Log::Error(where + "no object at \"" + a.target + "\" to dump");
+          break;
+        }
+        trace_.Dump(a.target, Engine::DumpObject(*target));
+        break;
+      }
+    }
+  }
+
+  const std::vector<ScriptAction>& actions_;
+  Engine::World& world_;
+  Trace& trace_;
+  std::size_t next_ = 0;
+  int waitFrames_ = 0;
+  std::optional<double> waitUntil_;
+};
+
+}  // namespace
+
+int RunHeadless(const CommandLine& options) {
+  Trace trace(options.trace);
+  if (!options.dataDir.empty()) Engine::AppFolders::SetOverride(options.dataDir);
+  Engine::PlayerPrefs::Reload();
+  Engine::Random::InitState(options.seed);
+
+  Engine::Content content;
+  RegisterGameTypes(content.types());
+  const std::string contentDir = options.contentDir.empty() ? CRITTERLOOP_CONTENT_DIR : options.contentDir;
+  content.Load(contentDir);  // bad files are error lines; the rest of the content still runs
+
+  Engine::World world(&content);
+  content.Attach(world);
+  if (!world.LoadSceneNow(options.scene)) return 1;
+
+  const Script script = options.script.empty() ? Script{} : Script::Load(options.script);
+  ScriptPlayer player(script, world, trace);
+  player.AfterFrame(false);
+  for (int frame = 0; frame < options.frames; ++frame) {
+    world.Step(options.frameTime);
+    player.AfterFrame(true);
+  }
+  if (player.left() > 0)
+    Engine::Log::Warning("The run ended after " + std::to_string(options.frames) + " frames with " +
+                         std::to_string(player.left()) + " script actions not done");
+  world.Clear();
+  return 0;
+}

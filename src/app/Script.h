@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/assets/Json.h"
+
+/// One timed action of a headless run's script (see CommandLine::Usage for the format).
+struct ScriptAction {
+  enum class Kind { WaitFrames, WaitSeconds, Call, Dump };
+  Kind kind = Kind::WaitFrames;
+  int number = 0;         // 1-based position in the script, for error lines
+  int frames = 0;         // WaitFrames
+  double seconds = 0.0;   // WaitSeconds
+  std::string target;     // Call, Dump: object path
+  std::string call;       // Call: "Type.Operation"
+  Engine::Json args = Engine::Json::array();  // Call
+};
+
+/// A parsed script. Bad actions are reported at load ("script FILE: action N: ...") and
+/// left out; the good ones still run.
+class Script {
+ public:
+  /// Reads a script file; a missing or malformed file is an error line and an empty script.
+  static Script Load(const std::string& file);
+  static Script FromJson(const Engine::Json& j, const std::string& label);
+
+  const std::vector<ScriptAction>& actions() const { return actions_; }
+
+ private:
+  std::vector<ScriptAction> actions_;
+};
