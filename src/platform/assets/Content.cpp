@@ -97,9 +97,9 @@ bool Content::LoadAssets(const std::vector<std::pair<std::string, Json>>& files)
     if (!j.is_object()) {
       ctx.Error("", "expected an object with \"type\" and \"name\", got " + DescribeJson(j));
     } else if (!j.contains("type") || !j["type"].is_string()) {
-      ctx.Error("type", "expected the asset's type name", j.value("type", Json()));
+      ctx.Error("type", "the asset's type name", j.value("type", Json()));
     } else if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
-      ctx.Error("name", "expected the asset's name", j.value("name", Json()));
+      ctx.Error("name", "the asset's name", j.value("name", Json()));
     } else {
       const std::string type = j["type"].get<std::string>();
       const std::string name = j["name"].get<std::string>();

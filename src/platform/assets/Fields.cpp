@@ -118,11 +118,11 @@ std::shared_ptr<Asset> LookupAssetForField(const Json& j, std::string_view expec
   }
   std::shared_ptr<Asset> asset = s.ctx.content->FindAsset(name);
   if (!asset) {
-    s.ctx.Error(s.field, expected + ", but there is no asset \"" + name + "\"");
+    s.ctx.Error(s.field, "expected " + expected + ", but there is no asset \"" + name + "\"");
     return nullptr;
   }
   if (!isExpectedType(*asset)) {
-    s.ctx.Error(s.field, expected + ", but \"" + name + "\" is a " + std::string(asset->TypeName()));
+    s.ctx.Error(s.field, "expected " + expected + ", but \"" + name + "\" is a " + std::string(asset->TypeName()));
     return nullptr;
   }
   return asset;
