@@ -1,0 +1,123 @@
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "platform/assets/Json.h"
+
+namespace {
+
+using Engine::Json;
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::vector<Json> lines;  // the trace, parsed
+  std::string raw;
+};
+
+// Runs the real program, as a player or a replay would, and reads its trace from stdout.
+ProgramRun RunProgram(const std::string& args) {
+  const auto dataDir = std::filesystem::temp_directory_path() / ("critterloop-runner-" + std::to_string(::getpid()));
+  const std::string command = std::string(CRITTERLOOP_BINARY) + " --data-dir " + dataDir.string() + " " + args + " 2>&1";
+  ProgramRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.raw += buffer.data();
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::size_t start = 0;
+  while (start < run.raw.size()) {
+    const auto end = run.raw.find('\n', start);
+    const std::string line = run.raw.substr(start, end - start);
+    if (!line.empty() && line.front() == '{') run.lines.push_back(Json::parse(line, nullptr, false));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  std::filesystem::remove_all(dataDir);
+  return run;
+}
+
+const std::string kScenarios = std::string(CRITTERLOOP_TEST_DIR) + "/scenarios/";
+
+TEST(HeadlessRunnerTest, SandboxScriptLogsCallsDumpsAndNamesWhatItCannotFind) {
+  const ProgramRun run = RunProgram("--headless --scene Sandbox --frames 5 --script " + kScenarios +
+                             "sandbox.json --trace -");
+  ASSERT_EQ(run.exitCode, 0) << run.raw;
+  std::vector<std::string> texts;
+  for (const auto& line : run.lines) {
+    ASSERT_FALSE(line.is_discarded()) << run.raw;
+    ASSERT_TRUE(line.contains("frame") && line.contains("t")) << line.dump();
+    if (line.contains("text")) texts.push_back(line["level"].get<std::string>() + ": " + line["text"].get<std::string>());
+  }
+  const std::vector<std::string> expected{
+      "info: hello from the script",
+      "info: Sandbox probe awake",
+      "error: Script action 4: \"/Probe\" has no operation \"SandboxProbe.Jump\"",
+      "error: Script action 5: no object at \"/Nobody\" to call SandboxProbe.Say on",
+      "warning: three frames later",
+  };
+  EXPECT_EQ(texts, expected);
+
+  // The dump after two frames shows the probe's own state, and the run went on to frame 5.
+  const auto dump = std::find_if(run.lines.begin(), run.lines.end(), [](const Json& l) { return l.contains("dump"); });
+  ASSERT_NE(dump, run.lines.end());
+  EXPECT_EQ((*dump)["frame"], 2);
+  EXPECT_EQ((*dump)["state"]["components"][0]["framesSeen"], 2);
+  EXPECT_EQ(run.lines.back()["frame"], 5);
+  EXPECT_NEAR(run.lines.back()["t"].get<double>(), 5.0 / 60.0, 1e-6);
+}
+
+TEST(HeadlessRunnerTest, BadScriptsAndUnknownScenesAreReportedNotCrashes) {
+  const auto file = std::filesystem::temp_directory_path() / ("critterloop-bad-script-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file) << R"([{"waitFrames": -1}, {"jump": 1}, 7, {"call": "SandboxProbe.Say", "target": "/Probe", "args": ["still here"]}])";
+  const ProgramRun bad = RunProgram("--headless --frames 1 --script " + file.string() + " --trace -");
+  std::filesystem::remove(file);
+  EXPECT_EQ(bad.exitCode, 0) << bad.raw;
+  EXPECT_NE(bad.raw.find("action 1: field \\\"waitFrames\\\": expected a whole number of frames"), std::string::npos) << bad.raw;
+  EXPECT_NE(bad.raw.find("action 2: unknown action"), std::string::npos) << bad.raw;
+  EXPECT_NE(bad.raw.find("action 3: expected an object"), std::string::npos) << bad.raw;
+  EXPECT_NE(bad.raw.find("still here"), std::string::npos) << bad.raw;
+
+  const ProgramRun missing = RunProgram("--headless --scene NoSuchScene --frames 1 --trace -");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.raw.find("No scene \\\"NoSuchScene\\\" exists"), std::string::npos) << missing.raw;
+}
+
+TEST(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameTrace) {
+  const std::string args = "--headless --scene Sandbox --frames 3 --seed 7 --script " + kScenarios + "sandbox.json --trace -";
+  EXPECT_EQ(RunProgram(args).raw, RunProgram(args).raw);
+}
+
+TEST(CommandLineTest, ReadsEveryFlagAndRejectsBadValues) {
+  std::string error;
+  const auto ok = CommandLine::Parse({"--headless", "--scene", "Main", "--frames", "10", "--seed", "42",
+                                      "--frame-time", "0.02", "--data-dir", "/tmp/d", "--script", "s.json",
+                                      "--trace", "-"},
+                                     error);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_TRUE(ok->headless);
+  EXPECT_EQ(ok->scene, "Main");
+  EXPECT_EQ(ok->frames, 10);
+  EXPECT_EQ(ok->seed, 42u);
+  EXPECT_FLOAT_EQ(ok->frameTime, 0.02f);
+  EXPECT_EQ(ok->dataDir, "/tmp/d");
+  EXPECT_EQ(ok->trace, "-");
+
+  const std::vector<std::vector<std::string>> bad{
+      {"--frames", "ten"}, {"--frames", "-1"}, {"--seed"}, {"--frame-time", "0"}, {"--wobble"}};
+  for (const auto& args : bad) {
+    EXPECT_FALSE(CommandLine::Parse(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+  for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--script", "--trace", "--frame-time", "waitFrames", "waitSeconds", "\"call\"", "\"dump\""})
+    EXPECT_NE(CommandLine::Usage().find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
