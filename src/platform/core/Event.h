@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -27,9 +28,10 @@ struct HandlerKey {
   }
   /// A key no other handler has: what subscribing a lambda hands back.
   static HandlerKey Unique() {
-    static std::uintptr_t counter = 0;
+    // Handlers are added from more than one thread: two lambdas must never share a key.
+    static std::atomic<std::uintptr_t> counter{0};
     HandlerKey key;
-    const std::uintptr_t id = ++counter;
+    const std::uintptr_t id = counter.fetch_add(1, std::memory_order_relaxed) + 1;
     std::memcpy(key.method.data(), &id, sizeof(id));
     return key;
   }
@@ -37,8 +39,9 @@ struct HandlerKey {
 
 /// A multicast handler list. Raising calls the handlers present when the raise began, in the
 /// order they were added: a handler added while raising is first called on the next raise.
-/// Adding and removing swap the whole list with a compare-and-swap loop, so they are safe
-/// against each other; handlers run on the caller's thread.
+/// Adding and removing swap in a changed copy of the whole list with a compare-and-swap loop,
+/// so they are safe against each other without a lock; handlers run on the caller's thread,
+/// and a handler may add or remove handlers of the event that is calling it.
 template <class... Args>
 class Event {
  public:
@@ -55,7 +58,7 @@ class Event {
     return key;
   }
   void Add(const HandlerKey& key, Handler handler) {
-    Update([&](List& list) { list.push_back({key, std::move(handler)}); });
+    Update([&](List& list) { list.push_back({key, handler}); });
   }
   template <class C>
   void Add(C* object, void (C::*method)(Args...)) {
@@ -80,17 +83,17 @@ class Event {
   void Clear() { handlers_.store(nullptr); }
 
   bool Empty() const {
-    const auto list = handlers_.load();
+    const auto list = Snapshot();
     return !list || list->empty();
   }
   std::size_t Count() const {
-    const auto list = handlers_.load();
+    const auto list = Snapshot();
     return list ? list->size() : 0;
   }
 
   /// Calls every handler present now; raising with no handlers does nothing.
   void Raise(Args... args) const {
-    const auto list = handlers_.load();
+    const auto list = Snapshot();
     if (!list) return;
     for (const auto& entry : *list) entry.handler(args...);
   }
@@ -103,6 +106,10 @@ class Event {
   };
   using List = std::vector<Entry>;
 
+  std::shared_ptr<const List> Snapshot() const { return handlers_.load(); }
+
+  // A change may run more than once when another thread swapped the list first, so it must
+  // copy what it adds rather than move it.
   template <class Change>
   void Update(Change&& change) {
     auto current = handlers_.load();

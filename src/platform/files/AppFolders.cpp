@@ -15,7 +15,10 @@ constexpr const char* kAppName = "critterloop";
 fs::path overrideDir;
 
 fs::path XdgDir(const char* variable, const char* homeFallback) {
-  if (const char* v = std::getenv(variable); v && *v) return fs::path(v) / kAppName;
+  // A relative XDG folder counts as unset, as the XDG rules say: it would put the player's
+  // data wherever the game happened to be started from.
+  if (const char* v = std::getenv(variable); v && *v && fs::path(v).is_absolute())
+    return fs::path(v) / kAppName;
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / homeFallback / kAppName;
   return fs::temp_directory_path() / kAppName;
 }

@@ -17,9 +17,10 @@ class AppFolders {
   /// Points both folders at one place (tests and --data-dir); an empty path undoes it.
   static void SetOverride(const std::filesystem::path& dataDir);
 
-  /// The device's identifier: stable on this machine, the same for every data folder. It is
-  /// derived from the machine id when there is one, never the machine id itself; otherwise
-  /// made once at random and kept in the data folder.
+  /// The device's identifier, stable on this machine: derived from the machine id when there
+  /// is one (never the machine id itself), and then the same for every data folder;
+  /// otherwise made once at random and kept in the data folder, so it lives as long as the
+  /// saves it scrambles.
   static std::string DeviceUniqueIdentifier();
 };
 

@@ -29,7 +29,10 @@ bool AtomicFile::Write(const fs::path& path, std::string_view contents) {
     data += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  // Close whether or not the flush worked: a failed write must not keep the file open.
+  const bool flushed = ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!flushed || !closed) {
     ::unlink(temp.c_str());
     return false;
   }

@@ -1,5 +1,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/assets/Json.h"
@@ -39,7 +41,10 @@ Json& Loaded() {
 
 void Save() {
   const auto path = AppFolders::DataDir() / kFileName;
-  if (!AtomicFile::Write(path, Loaded().dump(2) + "\n"))
+  // Text that is not UTF-8 (a name cut off mid-character) is written with the bad bytes
+  // replaced: the default would throw, and keep throwing on every later change.
+  const std::string text = Loaded().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  if (!AtomicFile::Write(path, text))
     Log::Error("The preference store " + path.string() + " could not be written");
 }
 
@@ -49,7 +54,17 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   const Json& store = Loaded();
   const auto it = store.find(key);
   if (it == store.end() || !it->is_number_integer()) return defaultValue;
-  return it->get<int>();
+  // A hand-edited or foreign store may hold whole numbers beyond int: those are not ints to
+  // the game, rather than wrapping round to some other value.
+  if (it->is_number_unsigned()) {
+    const auto v = it->get<std::uint64_t>();
+    return v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(v)
+                                                                           : defaultValue;
+  }
+  const auto v = it->get<std::int64_t>();
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
+             ? static_cast<int>(v)
+             : defaultValue;
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {

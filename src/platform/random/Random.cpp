@@ -58,7 +58,9 @@ float Random::value() {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-  return minInclusive + (maxInclusive - minInclusive) * value();
+  // Not min + (max - min) * t: that rounds past max for some ranges and overflows to
+  // infinity for the widest ones. std::lerp gives max exactly at t = 1 and stays between.
+  return std::lerp(minInclusive, maxInclusive, value());
 }
 
 Vector2 Random::insideUnitCircle() {
