@@ -43,6 +43,33 @@ Json MergeInstance(const Json& base, const Json& instance) {
 
 }  // namespace
 
+bool ExpandTemplates(Json& spec, const Content* content, LoadContext& ctx, const std::string& where,
+                     int depth) {
+  bool isInstance = false;
+  for (int nesting = depth; spec.is_object() && spec.contains("template"); ++nesting) {
+    const Json& name = spec["template"];
+    if (!name.is_string()) {
+      ctx.Error(where + ".template", "a template name", name);
+      spec.erase("template");
+      break;
+    }
+    std::shared_ptr<Template> tmpl = content ? content->Find<Template>(name.get<std::string>()) : nullptr;
+    if (!tmpl) {
+      ctx.Error(where + ".template", "no template \"" + name.get<std::string>() + "\" exists");
+      spec.erase("template");
+      break;
+    }
+    if (nesting >= kMaxTemplateDepth) {
+      ctx.Error(where + ".template", "templates nest too deep (does \"" + tmpl->name() + "\" use itself?)");
+      spec.erase("template");
+      break;
+    }
+    spec = MergeInstance(tmpl->spec(), spec);
+    isInstance = true;
+  }
+  return isInstance;
+}
+
 ObjectBuilder::ObjectBuilder(World& world, Content* content, std::string file)
     : world_(world), content_(content) {
   ctx_.file = std::move(file);
@@ -69,28 +96,7 @@ GameObject* ObjectBuilder::BuildObject(const Json& specIn, Transform* parent, Ga
     return nullptr;
   }
   Json spec = specIn;
-  bool isInstance = false;
-  for (int nesting = depth; spec.contains("template"); ++nesting) {
-    const Json& name = spec["template"];
-    if (!name.is_string()) {
-      ctx_.Error(where + ".template", "a template name", name);
-      spec.erase("template");
-      break;
-    }
-    std::shared_ptr<Template> tmpl = content_ ? content_->Find<Template>(name.get<std::string>()) : nullptr;
-    if (!tmpl) {
-      ctx_.Error(where + ".template", "no template \"" + name.get<std::string>() + "\" exists");
-      spec.erase("template");
-      break;
-    }
-    if (nesting >= kMaxTemplateDepth) {
-      ctx_.Error(where + ".template", "templates nest too deep (does \"" + tmpl->name() + "\" use itself?)");
-      spec.erase("template");
-      break;
-    }
-    spec = MergeInstance(tmpl->spec(), spec);
-    isInstance = true;
-  }
+  const bool isInstance = ExpandTemplates(spec, content_, ctx_, where, depth);
 
   std::string name = "GameObject";
   if (spec.contains("name")) FieldCodec<std::string>::Load(spec["name"], name, FieldScope{ctx_, where + ".name"});

@@ -11,6 +11,12 @@ namespace Engine {
 class Content;
 class Template;
 
+/// Replaces an object description that names a "template" with that template's description,
+/// the instance's own keys over it, and so on for templates made of templates. Problems are
+/// errors of ctx under `where`. True when the description was a template instance.
+bool ExpandTemplates(Json& spec, const Content* content, LoadContext& ctx, const std::string& where,
+                     int depth = 0);
+
 /// Builds scene objects from their JSON description (a scene's objects or a template):
 ///   {"name": "Cursor", "tag": "Untagged", "layer": 0 or "Critter", "active": true,
 ///    "position": [x, y], "rotation": degrees, "scale": [x, y] or s,

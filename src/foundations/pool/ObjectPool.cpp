@@ -1,0 +1,90 @@
+#include "foundations/pool/ObjectPool.h"
+
+#include "platform/assets/Content.h"
+#include "platform/assets/ObjectBuilder.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+
+// The tag a copy of the template gets, which is what users ask the pool for.
+std::string TemplateTag(const Engine::Template& tmpl, const Engine::Content& content) {
+  Engine::Json spec{{"template", tmpl.name()}};
+  Engine::LoadContext ignored;  // the copies themselves report what is wrong with the template
+  Engine::ExpandTemplates(spec, &content, ignored, tmpl.name());
+  const auto it = spec.find("tag");
+  return it != spec.end() && it->is_string() ? it->get<std::string>() : "Untagged";
+}
+
+}  // namespace
+
+void ObjectPool::Awake() {
+  SharedInstance = handleAs<ObjectPool>();
+  pooledObjects.clear();
+  // Every pre-made copy draws in an order of its own, later copies in front, so that
+  // critters crossing each other never flicker; the count runs on across items.
+  int sortingOrder = 0;
+  for (const ObjectPoolItem& item : itemsToPool) {
+    for (int i = 0; i < item.amountToPool; ++i) {
+      Engine::GameObject* copy = AddCopy(item);
+      if (!copy) break;
+      if (auto* sprite = copy->GetComponentInChildren<Engine::SpriteRenderer>(true))
+        sprite->sortingOrder = sortingOrder;
+      ++sortingOrder;
+    }
+  }
+}
+
+void ObjectPool::OnDestroy() {
+  // A newer pool may have taken over already; leave it published.
+  if (SharedInstance == this) SharedInstance = nullptr;
+}
+
+Engine::GameObject* ObjectPool::AddCopy(const ObjectPoolItem& item) {
+  if (!item.objectToPool) {
+    Engine::Log::Warning("The object pool has an item with no object to pool");
+    return nullptr;
+  }
+  Engine::Content* content = gameObject().world().content();
+  if (!content) {
+    Engine::Log::Error("The object pool has no content to copy \"" + item.objectToPool->name() + "\" from");
+    return nullptr;
+  }
+  Engine::GameObject* copy = content->Instantiate(*item.objectToPool);
+  if (!copy) return nullptr;
+  copy->SetActive(false);
+  pooledObjects.push_back(copy->handle());
+  return copy;
+}
+
+Engine::GameObject* ObjectPool::GetPooledObject(std::string_view tag) {
+  for (const auto& pooled : pooledObjects) {
+    Engine::GameObject* object = pooled.Get();
+    // An object being destroyed this frame is gone by the next one: never hand it out.
+    if (object && !object->activeInHierarchy() && !object->destroyPending() && object->CompareTag(tag))
+      return object;
+  }
+  Engine::Content* content = gameObject().world().content();
+  if (!content) return nullptr;
+  for (const ObjectPoolItem& item : itemsToPool) {
+    if (!item.objectToPool || TemplateTag(*item.objectToPool, *content) != tag) continue;
+    if (!item.shouldExpand) continue;
+    // Made during play, it keeps the template's own sorting order.
+    return AddCopy(item);
+  }
+  return nullptr;
+}
+
+void ObjectPool::DisableAllObjects() {
+  for (const auto& pooled : pooledObjects) {
+    if (Engine::GameObject* object = pooled.Get()) object->SetActive(false);
+  }
+}
+
+void ObjectPool::Describe(Engine::Fields& fields) {
+  fields("itemsToPool", itemsToPool);
+  fields.State("pooledObjects", pooledObjects.size());
+  fields.Operation("GetPooledObject", [this](const std::string& tag) { GetPooledObject(tag); });
+  fields.Operation("DisableAllObjects", [this] { DisableAllObjects(); });
+}

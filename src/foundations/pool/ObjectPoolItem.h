@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/assets/Fields.h"
+#include "platform/assets/Template.h"
+
+/// One kind of pooled object, a scene setting of the pool:
+///   {"amountToPool": 6, "objectToPool": "LadyBug", "shouldExpand": true}
+struct ObjectPoolItem {
+  /// How many copies are made when the pool is created.
+  int amountToPool = 0;
+  /// The template copied; its tag is what users ask the pool for.
+  std::shared_ptr<Engine::Template> objectToPool;
+  /// Whether a further copy may be made when every copy is in use.
+  bool shouldExpand = false;
+
+  void Describe(Engine::Fields& fields) {
+    fields("amountToPool", amountToPool)("objectToPool", objectToPool)("shouldExpand", shouldExpand);
+  }
+};
