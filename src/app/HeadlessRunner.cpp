@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/files/AppFolders.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/random/Random.h"
 
@@ -89,6 +90,7 @@ int RunHeadless(const CommandLine& options) {
 
   Engine::World world(&content);
   content.Attach(world);
+  Engine::Input::Attach(world);
   if (!world.LoadSceneNow(options.scene)) return 1;
 
   const Script script = options.script.empty() ? Script{} : Script::Load(options.script);

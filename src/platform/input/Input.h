@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/input/FingerTouchSource.h"
+#include "platform/input/InputFrame.h"
+#include "platform/input/Key.h"
+#include "platform/input/MouseTouchSource.h"
+#include "platform/input/PointerKind.h"
+#include "platform/input/ScriptedTouchSource.h"
+#include "platform/input/Touch.h"
+
+namespace Engine {
+
+class World;
+
+/// What the game reads of the player each frame. The frame's record is built in the world's
+/// input phase, before any Update, from the scripted touches and from one pointer stream of
+/// the window (the mouse or the touch screen, see PointerKind); everything fed in between
+/// two frames shows in the next frame's record.
+class Input {
+ public:
+  /// Builds the records in this world's frames from now on, starting clean: no touch down,
+  /// nothing queued, the mouse as the pointer. The world that program start-up and each test
+  /// make is attached; a world never attached has no touches.
+  static void Attach(World& world);
+
+  /// How many touches this frame's record has.
+  static int touchCount();
+  /// A touch of this frame's record, 0 <= index < touchCount().
+  static Touch GetTouch(int index);
+  /// True during the one frame in which the key went down.
+  static bool GetKeyDown(Key key);
+  /// This frame's whole record: what a recording keeps.
+  static const InputFrame& frame();
+
+  /// Touches written by scripts and tests.
+  static ScriptedTouchSource& script();
+  /// The mouse translator the window backend feeds.
+  static MouseTouchSource& mouse();
+  /// The touch-screen translator the window backend feeds.
+  static FingerTouchSource& fingers();
+
+  /// Which window stream becomes touches; the other is dropped. Switching cancels the
+  /// fingers the old stream held down.
+  static PointerKind pointerKind();
+  static void SetPointerKind(PointerKind kind);
+
+  /// The key counts as pressed down in the next frame's record.
+  static void PressKey(Key key);
+
+  /// The next frame's record is this recorded one, exactly; recorded frames queue up, one a
+  /// frame. While they play, live and scripted input is dropped; afterwards live input
+  /// carries on from the last recorded touches.
+  static void PlayFrame(InputFrame frame);
+};
+
+}  // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/assets/Json.h"
+#include "platform/input/Key.h"
+#include "platform/input/Touch.h"
+
+namespace Engine {
+
+/// Everything the player did in one frame: the record a run is recorded as, replayed from
+/// and scripted with. Built once a frame, before any Update, and unchanged until the next.
+struct InputFrame {
+  /// The touches of this frame, in the order their fingers went down.
+  std::vector<Touch> touches;
+  /// The keys pressed down this frame, each once.
+  std::vector<Key> keysDown;
+
+  bool operator==(const InputFrame&) const = default;
+
+  /// {"touches": [{"fingerId": 0, "position": [x, y], "deltaPosition": [dx, dy],
+  ///   "phase": "Began"}], "keysDown": ["Space"]}; positions in screen pixels, bottom-left origin.
+  Json ToJson() const;
+  /// The frame a ToJson record describes, or none with `error` saying what was wrong.
+  static std::optional<InputFrame> FromJson(const Json& record, std::string& error);
+};
+
+}  // namespace Engine

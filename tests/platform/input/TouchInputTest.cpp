@@ -1,0 +1,157 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/input/Input.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using Engine::Input;
+using Engine::Key;
+using Engine::ScriptedTouchSource;
+using Engine::Vector2;
+
+// "id:Phase@(x,y)+(dx,dy)" for every touch of this frame, so a whole frame reads as one value.
+std::vector<std::string> FrameTouches() {
+  std::vector<std::string> out;
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    const Engine::Touch t = Input::GetTouch(i);
+    auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
+    out.push_back(std::to_string(t.fingerId) + ":" + std::string(Engine::TouchPhaseName(t.phase)) + "@(" +
+                  n(t.position.x) + "," + n(t.position.y) + ")+(" + n(t.deltaPosition.x) + "," +
+                  n(t.deltaPosition.y) + ")");
+  }
+  return out;
+}
+
+using Frames = std::vector<std::string>;
+
+class TouchInputTest : public TestSupport::TestWorld {};
+
+TEST_F(TouchInputTest, ScriptedTouchesGoThroughTheirPhasesFrameByFrame) {
+  struct Frame {
+    std::function<void(ScriptedTouchSource&)> feed;  // between the previous frame and this one
+    Frames expected;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Frame> frames;
+  };
+  const auto none = [](ScriptedTouchSource&) {};
+  const std::vector<Case> cases = {
+      {"a whole stroke",
+       {{[](auto& s) { s.Down(0, {100, 200}); }, {"0:Began@(100,200)+(0,0)"}},
+        {none, {"0:Stationary@(100,200)+(0,0)"}},
+        {[](auto& s) { s.Move(0, {110, 205}); s.Move(0, {130, 180}); }, {"0:Moved@(130,180)+(30,-20)"}},
+        {[](auto& s) { s.Move(0, {130, 180}); }, {"0:Stationary@(130,180)+(0,0)"}},
+        {[](auto& s) { s.Up(0, {140, 180}); }, {"0:Ended@(140,180)+(10,0)"}},
+        {none, {}}}},
+      {"down, drag and up between two frames: Began at the down point, Ended next frame",
+       {{[](auto& s) { s.Down(3, {10, 10}); s.Move(3, {40, 10}); s.Up(3, {50, 20}); }, {"3:Began@(10,10)+(0,0)"}},
+        {none, {"3:Ended@(50,20)+(40,10)"}},
+        {none, {}}}},
+      {"lifted and put down again between frames: Ended, then a new Began",
+       {{[](auto& s) { s.Down(0, {10, 10}); }, {"0:Began@(10,10)+(0,0)"}},
+        {[](auto& s) { s.Up(0, {12, 10}); s.Down(0, {500, 900}); }, {"0:Ended@(12,10)+(2,0)"}},
+        {none, {"0:Began@(500,900)+(0,0)"}}}},
+      {"cancelled where it was, then gone",
+       {{[](auto& s) { s.Down(1, {10, 10}); }, {"1:Began@(10,10)+(0,0)"}},
+        {[](auto& s) { s.Cancel(1); }, {"1:Canceled@(10,10)+(0,0)"}},
+        {none, {}}}},
+      {"two fingers keep the order they went down in",
+       {{[](auto& s) { s.Down(5, {1, 1}); s.Down(2, {2, 2}); }, {"5:Began@(1,1)+(0,0)", "2:Began@(2,2)+(0,0)"}},
+        {[](auto& s) { s.Up(5, {1, 1}); s.Move(2, {3, 2}); }, {"5:Ended@(1,1)+(0,0)", "2:Moved@(3,2)+(1,0)"}},
+        {none, {"2:Stationary@(3,2)+(0,0)"}}}},
+      {"moves and lifts of a finger that is not down are dropped",
+       {{[](auto& s) { s.Move(7, {1, 1}); s.Up(7, {1, 1}); s.Cancel(7); }, {}}, {none, {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input::Attach(world);
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      c.frames[i].feed(Input::script());
+      Step();
+      EXPECT_EQ(FrameTouches(), c.frames[i].expected) << "frame " << i + 1;
+    }
+  }
+}
+
+// Copies what Input says in its Update, the way game code reads it.
+class TouchProbe : public Engine::Component {
+  ENGINE_TYPE_NAME(TouchProbe)
+
+ public:
+  Frames seen;
+  std::vector<bool> space;
+
+ protected:
+  void Update() override {
+    seen.push_back(Input::touchCount() > 0 ? std::string(Engine::TouchPhaseName(Input::GetTouch(0).phase)) : "-");
+    space.push_back(Input::GetKeyDown(Key::Space));
+  }
+};
+
+TEST_F(TouchInputTest, UpdateSeesTheTouchesAndKeysOfItsOwnFrame) {
+  auto& probe = world.CreateObject("Probe").AddComponent<TouchProbe>();
+  Step();  // Start runs; the probe now updates every frame
+
+  Input::script().Down(0, {5, 5});
+  Input::PressKey(Key::Space);
+  Step();
+  Input::script().Up(0, {5, 5});
+  Step();
+  Step();
+  EXPECT_EQ(probe.seen, (Frames{"-", "Began", "Ended", "-"}));
+  EXPECT_EQ(probe.space, (std::vector<bool>{false, true, false, false})) << "a key press lasts one frame";
+}
+
+TEST_F(TouchInputTest, RecordedFramesReplayExactlyAndLiveInputCarriesOn) {
+  std::vector<Engine::Json> recording;
+  Input::script().Down(0, {100, 100});
+  Step();
+  recording.push_back(Input::frame().ToJson());
+  Input::script().Move(0, {150, 120});
+  Input::script().Down(1, {900, 1800});
+  Input::PressKey(Key::Space);
+  Step();
+  recording.push_back(Input::frame().ToJson());
+  const Engine::InputFrame last = Input::frame();
+
+  Input::Attach(world);  // a fresh start, as a replay run has
+  for (const Engine::Json& record : recording) {
+    std::string error;
+    const auto frame = Engine::InputFrame::FromJson(Engine::Json::parse(record.dump()), error);
+    ASSERT_TRUE(frame) << error;
+    Input::PlayFrame(*frame);
+  }
+  Input::script().Down(4, {1, 1});  // dropped: the recording plays alone
+  Step(2);
+  EXPECT_EQ(Input::frame(), last);
+
+  Input::script().Move(0, {160, 120});
+  Step();
+  EXPECT_EQ(FrameTouches(), (Frames{"0:Moved@(160,120)+(10,0)", "1:Stationary@(900,1800)+(0,0)"}));
+}
+
+TEST_F(TouchInputTest, ABadRecordSaysWhatIsWrong) {
+  const struct {
+    const char* record;
+    const char* error;
+  } cases[] = {
+      {R"([1, 2])", "expected an input frame object"},
+      {R"({"touches": [{"position": [1, 2], "phase": "Began"}]})", "\"touches\"[0]: expected an integer \"fingerId\""},
+      {R"({"touches": [{"fingerId": 0, "position": [1], "phase": "Began"}]})", "\"position\" as [x, y]"},
+      {R"({"touches": [{"fingerId": 0, "position": [1, 2], "phase": "Lifted"}]})", "\"phase\" as Began"},
+      {R"({"keysDown": ["Enter"]})", "\"keysDown\": expected a key name"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Engine::InputFrame::FromJson(Engine::Json::parse(c.record), error)) << c.record;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.record << " gave: " << error;
+  }
+}
+
+}  // namespace
