@@ -1,11 +1,13 @@
 #include "app/GameTypes.h"
 
 #include "app/sandbox/SandboxTypes.h"
+#include "capture/CaptureTypes.h"
 #include "foundations/FoundationTypes.h"
 #include "platform/PlatformTypes.h"
 
 void RegisterGameTypes(Engine::TypeRegistry& types) {
   Engine::RegisterPlatformTypes(types);
   RegisterFoundationTypes(types);
+  RegisterCaptureTypes(types);
   RegisterSandboxTypes(types);
 }

@@ -11,8 +11,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/files/AppFolders.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/random/Random.h"
+#include "platform/render/Screen.h"
 
 namespace TestSupport {
 
@@ -23,6 +25,7 @@ class TestWorld : public ::testing::Test {
   TestWorld() : world(&content) {
     RegisterGameTypes(content.types());
     content.Attach(world);
+    Engine::Input::Attach(world);
     dataDir = std::filesystem::temp_directory_path() /
               ("critterloop-test-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -30,6 +33,7 @@ class TestWorld : public ::testing::Test {
     Engine::AppFolders::SetOverride(dataDir);
     Engine::PlayerPrefs::Reload();
     Engine::Random::InitState(1);
+    Engine::Screen::Reset();  // the screen size is shared by every test
   }
   // The world is emptied before the fixture's own members go, since the objects' last
   // callbacks may still write to them.

@@ -1,5 +1,6 @@
 #include "foundations/utilities/ShapeUtilities.h"
 
+#include "platform/physics/Physics2D.h"
 #include "platform/random/Random.h"
 
 using Engine::Vector2;
@@ -44,4 +45,20 @@ Vector2 ShapeUtilities::PointOnRectangleEdgeAt(Vector2 rectangle, Vector2 origin
   if (r < h + w) return {origin.x + r - h, origin.y + h};
   if (r < 2.0f * h + w) return {origin.x + w, origin.y + r - (h + w)};
   return {origin.x + r - (2.0f * h + w), origin.y};
+}
+
+bool ShapeUtilities::Poly::LineCast2DShape(std::span<const Engine::Vector2> linePoints, std::uint32_t targetLayer) {
+  Engine::RaycastHit2D hit;
+  return LineCast2DShape(linePoints, targetLayer, hit);
+}
+
+bool ShapeUtilities::Poly::LineCast2DShape(std::span<const Engine::Vector2> linePoints, std::uint32_t targetLayer,
+                                           Engine::RaycastHit2D& hit) {
+  hit = {};
+  for (std::size_t i = 0; i + 1 < linePoints.size(); ++i) {
+    hit = Engine::Physics2D::Linecast(linePoints[i], linePoints[i + 1], targetLayer);
+    if (hit) return true;
+  }
+  hit = {};
+  return false;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Vector2.h"
+#include "platform/physics/RaycastHit2D.h"
 
 /// The 2D geometry of catching: is a critter inside the drawn loop, does the newest stroke
 /// segment cross an older one, and where just off screen a critter walks in from. Points are
@@ -26,6 +28,15 @@ class ShapeUtilities {
     /// division, so nearly parallel segments never blow up.
     static bool LineSegmentIntersection(Engine::Vector2 line1point1, Engine::Vector2 line1point2,
                                         Engine::Vector2 line2point1, Engine::Vector2 line2point2);
+
+    /// Casts each segment of the open polyline, oldest first, against the colliders on the
+    /// layers of the mask; true at the first segment that hits one. Fewer than two points
+    /// cast nothing. This is how a drawn line finds the hazard that cuts it.
+    static bool LineCast2DShape(std::span<const Engine::Vector2> linePoints, std::uint32_t targetLayer);
+    /// The same, with the first hitting segment's record in hit (the empty record when
+    /// nothing is hit).
+    static bool LineCast2DShape(std::span<const Engine::Vector2> linePoints, std::uint32_t targetLayer,
+                                Engine::RaycastHit2D& hit);
   };
 
   /// A point on the outline of the rectangle of size `rectangle` (w, h) whose lower-left

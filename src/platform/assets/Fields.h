@@ -13,6 +13,7 @@
 
 #include "platform/assets/Asset.h"
 #include "platform/assets/Json.h"
+#include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Vector2.h"
@@ -210,6 +211,34 @@ struct FieldCodec<Vector2> {
     return s.Fail("a point [x, y]", j);
   }
   static Json Dump(Vector2 v) { return Json::array({v.x, v.y}); }
+};
+
+template <>
+struct FieldCodec<Color> {
+  /// [r, g, b] or [r, g, b, a], each from 0 to 1, or "#RRGGBB" / "#RRGGBBAA".
+  static bool Load(const Json& j, Color& v, const FieldScope& s) {
+    const char* expected = "a colour [r, g, b, a] with channels from 0 to 1, or \"#RRGGBB\"";
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+      float c[4] = {1, 1, 1, 1};
+      for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number() || j[i].get<float>() < 0.0f || j[i].get<float>() > 1.0f) return s.Fail(expected, j);
+        c[i] = j[i].get<float>();
+      }
+      v = {c[0], c[1], c[2], c[3]};
+      return true;
+    }
+    if (j.is_string()) {
+      const std::string text = j.get<std::string>();
+      if ((text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+          text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+        auto channel = [&](std::size_t at) { return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f; };
+        v = {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
+        return true;
+      }
+    }
+    return s.Fail(expected, j);
+  }
+  static Json Dump(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
 
 /// Raw JSON, kept as it stands (a hook's argument).

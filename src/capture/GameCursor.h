@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture/ICaptureObject.h"
+#include "foundations/variables/BoolVariable.h"
+#include "platform/assets/Fields.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/render/LineRenderer.h"
+
+/// The player's finger: while it is down the cursor records its path as a line, cuts the line
+/// when a hazard touches it, and when the path crosses itself cuts the loop out, tells every
+/// listed capture object whether the loop caught it, and raises OnObjectCapture. One stroke
+/// can close several loops in a row. Exactly one cursor exists; play modes switch it on/off.
+class GameCursor : public Engine::Component {
+  ENGINE_TYPE_NAME(GameCursor)
+
+ public:
+  using ObjectCapture = Engine::Event<>;
+  /// Raised after every closed loop.
+  static inline ObjectCapture OnObjectCapture;
+
+  /// The single cursor, or nullptr. Its position is the finger's last world position.
+  static GameCursor* Instance() { return _instance.Get(); }
+
+  // Settings.
+  /// Physics layers whose colliders cut the line (bit n for layer n).
+  std::uint32_t TargetCollisionLayer = 0;
+  /// World units the finger must move from the last recorded point before the next one.
+  float lineInterval = 0.5f;
+  /// The line keeps at most this many points plus the newest.
+  int lineMaxLength = 50;
+  Engine::Handle<Engine::GameObject> muteIconVibrate;
+  std::shared_ptr<BoolVariable> doubleDamage;
+  std::string goldenCUrsor;
+  std::string normalCursor;
+  Engine::Handle<Engine::GameObject> indicator;
+
+  // State.
+  Engine::Handle<Engine::LineRenderer> lineRenderer;  // found on the same object
+  std::vector<Engine::Vector2> linePositions;         // the recorded path, oldest first
+  std::vector<Engine::Vector2> captureShape;          // the loop being resolved
+  bool canDrawLine = false;
+  bool vibrate = true;
+
+  void Describe(Engine::Fields& fields) override;
+
+  void ToggleVibrate();
+  void AssignCaptureObjects(std::vector<ICaptureObject*> objects);
+  void AddCaptureObject(ICaptureObject* object);
+  void ClearCaptureObjectList();
+  const std::vector<ICaptureObject*>& CaptureObjects() const { return captureObjects_; }
+  void ResetActivateCursor();
+  void DeactivateCursor();
+  void BreakCircle();
+  std::vector<Engine::Vector2> GetLinePoints() const { return linePositions; }
+  /// The recorded point at index (0 = oldest); index must be below the count.
+  Engine::Vector2 GetLinePoint(int index) const;
+  int GetLinePositionsCount() const { return static_cast<int>(linePositions.size()); }
+
+  // The steps of a stroke, driven by the first finger each frame.
+  void InputStart();
+  void InputUpdate(Engine::Vector2 screenPosition);
+  void InputEnd();
+  void CompleteCircle();
+  void CalculateLineRenderer();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  bool CloseLoop(Engine::Vector2 cursor);
+  void ResolveLoop();
+  void Vibrate() const;
+
+  /// False for a listed capture object that was a component and has been destroyed since:
+  /// it is skipped, never called.
+  bool Alive(std::size_t index) const { return !captureTracked_[index] || captureLives_[index]; }
+  void RemoveCaptureObject(std::size_t index);
+
+  static inline Engine::Handle<GameCursor> _instance;
+  std::vector<ICaptureObject*> captureObjects_;
+  std::vector<Engine::Handle<Engine::Component>> captureLives_;
+  std::vector<bool> captureTracked_;
+};
