@@ -6,7 +6,10 @@
 #include "app/GameTypes.h"
 #include "app/Script.h"
 #include "app/Trace.h"
+#include "capture/GameCursor.h"
 #include "platform/assets/Content.h"
+#include "platform/assets/ObjectBuilder.h"
+#include "platform/render/Camera.h"
 #include "platform/assets/Operations.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -55,6 +58,28 @@ class ScriptPlayer {
         if (!outcome.error.empty()) Engine::Log::Error(where + outcome.error);
         break;
       }
+      case ScriptAction::Kind::Touch: {
+        Engine::Vector2 at = a.at;
+        if (a.world) {
+          if (const Engine::Camera* camera = Engine::Camera::main()) {
+            at = camera->WorldToScreenPoint(at);
+          } else {
+            Engine::Log::Error(where + "no camera to place the world point of the touch");
+            break;
+          }
+        }
+        auto& touches = Engine::Input::script();
+        if (a.phase == "down") touches.Down(a.finger, at);
+        else if (a.phase == "move") touches.Move(a.finger, at);
+        else touches.Up(a.finger, at);
+        break;
+      }
+      case ScriptAction::Kind::Spawn: {
+        Engine::ObjectBuilder builder(world_, world_.content(), "script action " + std::to_string(a.number));
+        builder.Build(a.spec);
+        builder.Finish();
+        break;
+      }
       case ScriptAction::Kind::Dump: {
         Engine::GameObject* target = world_.Find(a.target);
         if (!target) {
@@ -93,6 +118,10 @@ int RunHeadless(const CommandLine& options) {
   Engine::Input::Attach(world);
   if (!world.LoadSceneNow(options.scene)) return 1;
 
+  // Every game event raised shows in the trace as it happens.
+  const Engine::HandlerKey captureKey =
+      GameCursor::OnObjectCapture.Add([&trace] { trace.Event("OnObjectCapture", Engine::Json::array()); });
+
   const Script script = options.script.empty() ? Script{} : Script::Load(options.script);
   ScriptPlayer player(script, world, trace);
   player.AfterFrame(false);
@@ -104,5 +133,6 @@ int RunHeadless(const CommandLine& options) {
     Engine::Log::Warning("The run ended after " + std::to_string(options.frames) + " frames with " +
                          std::to_string(player.left()) + " script actions not done");
   world.Clear();
+  GameCursor::OnObjectCapture.Remove(captureKey);
   return 0;
 }

@@ -80,8 +80,79 @@ Script Script::FromJson(const Engine::Json& j, const std::string& label) {
         continue;
       }
       action.target = a["dump"].get<std::string>();
+    } else if (a.contains("touch") || a.contains("stroke")) {
+      // A touch is one finger event; a stroke is a finger going down on its first point,
+      // moving through one point a frame, and lifting a frame after the last.
+      const bool world = a.value("world", false);
+      const int finger = a.value("finger", 0);
+      auto point = [&](const Engine::Json& j, Engine::Vector2& out) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+        out = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+      };
+      auto touch = [&](const std::string& phase, Engine::Vector2 at) {
+        ScriptAction t;
+        t.kind = ScriptAction::Kind::Touch;
+        t.number = number;
+        t.phase = phase;
+        t.at = at;
+        t.world = world;
+        t.finger = finger;
+        script.actions_.push_back(t);
+      };
+      auto wait = [&] {
+        ScriptAction w;
+        w.kind = ScriptAction::Kind::WaitFrames;
+        w.number = number;
+        w.frames = 1;
+        script.actions_.push_back(w);
+      };
+      if (a.contains("touch")) {
+        const std::string phase = a["touch"].is_string() ? a["touch"].get<std::string>() : "";
+        Engine::Vector2 at;
+        if (phase != "down" && phase != "move" && phase != "up") {
+          Engine::Log::Error(where + "field \"touch\": expected \"down\", \"move\" or \"up\", got " +
+                             Engine::DescribeJson(a["touch"]));
+        } else if (!point(a.value("at", Engine::Json()), at)) {
+          Engine::Log::Error(where + "field \"at\": expected a point [x, y], got " +
+                             Engine::DescribeJson(a.value("at", Engine::Json())));
+        } else {
+          touch(phase, at);
+        }
+        continue;
+      }
+      const Engine::Json& points = a["stroke"];
+      std::vector<Engine::Vector2> path;
+      bool ok = points.is_array() && !points.empty();
+      for (std::size_t i = 0; ok && i < points.size(); ++i) {
+        Engine::Vector2 p;
+        ok = point(points[i], p);
+        path.push_back(p);
+      }
+      if (!ok) {
+        Engine::Log::Error(where + "field \"stroke\": expected a list of points [[x, y], ...], got " +
+                           Engine::DescribeJson(points));
+        continue;
+      }
+      touch("down", path.front());
+      for (std::size_t i = 1; i < path.size(); ++i) {
+        wait();
+        touch("move", path[i]);
+      }
+      wait();
+      touch("up", path.back());
+      wait();
+      continue;
+    } else if (a.contains("spawn")) {
+      action.kind = ScriptAction::Kind::Spawn;
+      if (!a["spawn"].is_object()) {
+        Engine::Log::Error(where + "field \"spawn\": expected an object description, got " +
+                           Engine::DescribeJson(a["spawn"]));
+        continue;
+      }
+      action.spec = a["spawn"];
     } else {
-      Engine::Log::Error(where + "unknown action; expected one of waitFrames, waitSeconds, call, dump");
+      Engine::Log::Error(where + "unknown action; expected one of waitFrames, waitSeconds, call, dump, touch, stroke, spawn");
       continue;
     }
     script.actions_.push_back(std::move(action));

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "platform/assets/Json.h"
+#include "platform/core/Vector2.h"
 
 /// One timed action of a headless run's script (see CommandLine::Usage for the format).
 struct ScriptAction {
-  enum class Kind { WaitFrames, WaitSeconds, Call, Dump };
+  enum class Kind { WaitFrames, WaitSeconds, Call, Dump, Touch, Spawn };
   Kind kind = Kind::WaitFrames;
   int number = 0;         // 1-based position in the script, for error lines
   int frames = 0;         // WaitFrames
@@ -15,6 +16,11 @@ struct ScriptAction {
   std::string target;     // Call, Dump: object path
   std::string call;       // Call: "Type.Operation"
   Engine::Json args = Engine::Json::array();  // Call
+  std::string phase;      // Touch: "down", "move" or "up"
+  Engine::Vector2 at{};   // Touch: where, in screen pixels or world units
+  bool world = false;     // Touch: `at` is a world point
+  int finger = 0;         // Touch
+  Engine::Json spec;      // Spawn: an object description, as in a scene
 };
 
 /// A parsed script. Bad actions are reported at load ("script FILE: action N: ...") and

@@ -74,6 +74,27 @@ TEST(HeadlessRunnerTest, SandboxScriptLogsCallsDumpsAndNamesWhatItCannotFind) {
   EXPECT_NEAR(run.lines.back()["t"].get<double>(), 5.0 / 60.0, 1e-6);
 }
 
+TEST(HeadlessRunnerTest, AFigureEightStrokeClosesTwoLoopsAroundTheBugInsideBoth) {
+  const ProgramRun run = RunProgram("--headless --scene Sandbox --frames 20 --script " + kScenarios +
+                                    "figure_eight.json --trace -");
+  ASSERT_EQ(run.exitCode, 0) << run.raw;
+  int captures = 0, bugCaught = 0, bugMissedBeforeLift = 0;
+  bool lifted = false;
+  for (const auto& line : run.lines) {
+    if (line.value("event", "") == "OnObjectCapture") {
+      EXPECT_EQ(line["args"], Json::array());
+      ++captures;
+      if (captures == 2) lifted = true;  // everything after the second loop is the lift
+    }
+    const std::string text = line.value("text", "");
+    if (text == "Bug: capture success") ++bugCaught;
+    if (text == "Bug: capture miss" && !lifted) ++bugMissedBeforeLift;
+  }
+  EXPECT_EQ(captures, 2) << run.raw;
+  EXPECT_EQ(bugCaught, 2);
+  EXPECT_EQ(bugMissedBeforeLift, 0);
+}
+
 TEST(HeadlessRunnerTest, BadScriptsAndUnknownScenesAreReportedNotCrashes) {
   const auto file = std::filesystem::temp_directory_path() / ("critterloop-bad-script-" + std::to_string(::getpid()) + ".json");
   std::ofstream(file) << R"([{"waitFrames": -1}, {"jump": 1}, 7, {"call": "SandboxProbe.Say", "target": "/Probe", "args": ["still here"]}])";

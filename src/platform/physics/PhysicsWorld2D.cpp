@@ -104,9 +104,9 @@ struct PhysicsWorld2D::Impl {
     bool operator==(const Placement&) const = default;
   };
   struct Entry {
-    Collider2D* collider;
-    b2Body* body;
-    Transform* transform;
+    Collider2D* collider = nullptr;
+    b2Body* body = nullptr;
+    Transform* transform = nullptr;
     std::vector<Placement> placed;  // the object's and its ancestors' when last synced
     Vector2 shapeA{}, shapeB{};  // the body-local linear map the fixtures were built with
     bool shapeDirty = true;
@@ -244,8 +244,10 @@ void PhysicsWorld2D::Add(Collider2D& collider) {
   }
   b2BodyDef def;
   def.type = b2_staticBody;  // moved by hand, never simulated
-  Impl::Entry e{&collider, p->impl_->world.CreateBody(&def), &collider.transform()};
-  p->impl_->entries.push_back(e);
+  Impl::Entry& e = p->impl_->entries.emplace_back();
+  e.collider = &collider;
+  e.body = p->impl_->world.CreateBody(&def);
+  e.transform = &collider.transform();
   collider.physics_ = p;
   collider.slot_ = static_cast<int>(p->impl_->entries.size()) - 1;
 }

@@ -15,7 +15,7 @@ std::vector<Vector2> RegularPolygon(int n, float radius) {
   return out;
 }
 
-TEST(PolygonDecompositionTest, PartsAreConvexSmallEnoughAndCoverTheOutline) {
+TEST(PhysicsPolygonDecompositionTest, PartsAreConvexSmallEnoughAndCoverTheOutline) {
   struct Case {
     const char* what;
     std::vector<Vector2> outline;
