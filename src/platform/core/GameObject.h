@@ -43,7 +43,8 @@ class GameObject {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   /// Switches the object on or off, calling its and its children's callbacks in order.
   void SetActive(bool active);
-  /// True once Destroy has been asked for this object (or an ancestor).
+  /// True once Destroy has been asked for this object itself; its children go with it but
+  /// are not marked (walk the parents to ask about a whole branch).
   bool destroyPending() const { return destroyPending_; }
 
   /// Adds a component; it is awoken and enabled at once when the object is on.
