@@ -90,7 +90,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* target = newParent ? &newParent->gameObject() : nullptr;
   if (target == owner_.parent_) return;
   // A parent cannot move under its own child.
-  assert(!newParent || !newParent->IsChildOf(*this) || newParent == this);
   if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;
 
   const Vector2 worldPos = position();
