@@ -4,23 +4,22 @@
 
 #include "platform/assets/Fields.h"
 #include "platform/core/Color.h"
-#include "platform/core/Component.h"
+#include "platform/render/Renderer.h"
 #include "platform/core/Vector2.h"
 
 namespace Engine {
 
-/// Draws a polyline through its points (world units), with a width and a colour that runs
-/// from the first point's colour to the last one's. It only holds the points; the window
-/// backend draws them.
-class LineRenderer : public Component {
+/// Draws a polyline through its points, with a width and a colour that runs from the first
+/// point's colour to the last one's along the line. Points are world points, or points in the
+/// object's own space when useWorldSpace is off.
+class LineRenderer : public Renderer {
   ENGINE_TYPE_NAME(LineRenderer)
 
  public:
   float width = 0.15f;  // world units
   Color startColor = Color::white();
   Color endColor = Color::white();
-  std::string sortingLayer = "Default";
-  int sortingOrder = 0;
+  bool useWorldSpace = true;
 
   int positionCount() const { return static_cast<int>(positions_.size()); }
   /// Grows (with points at the origin) or shrinks the line to n points.
@@ -34,9 +33,11 @@ class LineRenderer : public Component {
   }
   const std::vector<Vector2>& positions() const { return positions_; }
 
+  void Draw(DrawList& list, const WorldView& view) override;
+
   void Describe(Fields& fields) override {
-    fields("width", width)("startColor", startColor)("endColor", endColor)("sortingLayer", sortingLayer)(
-        "sortingOrder", sortingOrder);
+    fields("width", width)("startColor", startColor)("endColor", endColor)("useWorldSpace", useWorldSpace);
+    DescribeSorting(fields);
     fields.State("positions", positions_);
   }
 

@@ -3,26 +3,26 @@
 #include <string>
 
 #include "platform/assets/Fields.h"
-#include "platform/core/Component.h"
+#include "platform/render/Renderer.h"
 
 namespace Engine {
 
-/// Draws one sprite at its object's transform. Drawers are ordered back to front by the
-/// project's sorting layers, then by sorting order within a layer (higher in front).
-class SpriteRenderer : public Component {
+/// Draws one picture from content/art at its object's transform: centred on the object,
+/// turned with it, at the picture's natural world size (Art) times the object's scale.
+class SpriteRenderer : public Renderer {
   ENGINE_TYPE_NAME(SpriteRenderer)
 
  public:
-  std::string sprite;                  // art name under content/art/, without extension
-  std::string sortingLayer = "Default";
-  int sortingOrder = 0;
+  std::string sprite;  // art name under content/art/, without extension; empty draws nothing
+  Color color = Color::white();  // multiplies the picture's own colours
   bool flipX = false;
   bool flipY = false;
 
-  void Describe(Fields& fields) override {
-    fields("sprite", sprite)("sortingLayer", sortingLayer)("sortingOrder", sortingOrder)("flipX", flipX)(
-        "flipY", flipY);
-  }
+  /// The drawn size in world units: the picture's natural size times the object's scale.
+  Vector2 worldSize() const;
+
+  void Draw(DrawList& list, const WorldView& view) override;
+  void Describe(Fields& fields) override;
 };
 
 }  // namespace Engine
