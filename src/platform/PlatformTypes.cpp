@@ -5,9 +5,12 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace Engine {
 
@@ -18,6 +21,9 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   types.AddComponent<PolygonCollider2D>();
   types.AddComponent<Camera>();
   types.AddComponent<LineRenderer>();
+  types.AddComponent<TrailRenderer>();
+  types.AddComponent<ParticleSystem>();
+  types.AddComponent<Light2D>();
   types.AddAsset<Material>();
 }
 

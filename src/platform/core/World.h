@@ -56,6 +56,18 @@ class World {
     }
     return nullptr;
   }
+  /// Every live component of that type (any, when asked), in creation order. The pointers
+  /// are good for this frame only.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+      if (!c || c->destroyPending_) continue;
+      if (!includeInactive && !c->live_) continue;
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+  }
   /// The switched-on objects with this tag, in creation order of their first component.
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
 

@@ -82,7 +82,7 @@ Vector2 Camera::WorldToScreenPoint(Vector2 world) const {
 }
 
 void Camera::Describe(Fields& fields) {
-  fields("orthographicSize", orthographicSize);
+  fields("orthographicSize", orthographicSize)("backgroundColor", backgroundColor);
   fields.State("aspect", aspect());
 }
 

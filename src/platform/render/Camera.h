@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/assets/Fields.h"
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
 
@@ -23,6 +24,8 @@ class Camera : public Component {
   /// Half the view height in world units; the game's view is 10 (about 11.25 x 20 units on a
   /// portrait phone). Must be positive; a value that is not is read as a tiny view.
   float orthographicSize = 10.0f;
+  /// What the view shows where nothing is drawn.
+  Color backgroundColor{0.16f, 0.2f, 0.14f, 1.0f};
 
   /// The view's width over its height: the screen's, since the view fills the screen.
   float aspect() const;

@@ -27,7 +27,7 @@ void AddFan(DrawList::Mesh& mesh, Vector2 center, float radius, Color color, int
 
 }  // namespace
 
-void DrawList::AddRect(const Rect& r, Color color) {
+DrawList::Mesh& DrawList::AddRect(const Rect& r, Color color) {
   Mesh mesh;
   mesh.vertices = {{{r.x, r.y}, color, {0, 0}},
                    {{r.x + r.width, r.y}, color, {1, 0}},
@@ -35,12 +35,14 @@ void DrawList::AddRect(const Rect& r, Color color) {
                    {{r.x, r.y + r.height}, color, {0, 1}}};
   mesh.indices = {0, 1, 2, 0, 2, 3};
   Add(std::move(mesh));
+  return std::get<Mesh>(commands_.back());
 }
 
-void DrawList::AddDisc(Vector2 center, float radius, Color color, int segments) {
+DrawList::Mesh& DrawList::AddDisc(Vector2 center, float radius, Color color, int segments) {
   Mesh mesh;
   AddFan(mesh, center, radius, color, std::max(segments, 3));
   Add(std::move(mesh));
+  return std::get<Mesh>(commands_.back());
 }
 
 void DrawList::AddPolyline(const std::vector<Vector2>& points, float width, Color startColor,

@@ -39,6 +39,7 @@ class DrawList {
     /// keeps `size` for the whole picture and shows only this part in its place (a partly
     /// filled bar).
     Rect source{0.0f, 0.0f, 1.0f, 1.0f};
+    bool additive = false;  // adds light instead of covering
   };
   /// Triangles, untextured (`art` empty) or showing a picture through their uv.
   struct Mesh {
@@ -90,11 +91,11 @@ class DrawList {
   const std::vector<Command>& commands() const { return commands_; }
   void Clear() { commands_.clear(); }
 
-  // Shapes built out of meshes.
+  // Shapes built out of meshes; each returns its mesh, good until the next command is added.
   /// A filled rectangle.
-  void AddRect(const Rect& rect, Color color);
+  Mesh& AddRect(const Rect& rect, Color color);
   /// A filled disc approximated by `segments` triangles.
-  void AddDisc(Vector2 center, float radius, Color color, int segments = 24);
+  Mesh& AddDisc(Vector2 center, float radius, Color color, int segments = 24);
   /// A thick polyline: each point gets its colour from start to end along the line's length,
   /// with round joints so that sharp turns leave no gaps. Fewer than two points draw nothing.
   void AddPolyline(const std::vector<Vector2>& points, float width, Color startColor, Color endColor);

@@ -1,0 +1,122 @@
+#include "platform/render/SceneDrawer.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "platform/assets/ProjectSettings.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/Art.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light2D.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+
+namespace Engine {
+namespace {
+
+/// The screen size for the length of one drawing.
+class ScreenSizeScope {
+ public:
+  ScreenSizeScope(int width, int height) : width_(Screen::width()), height_(Screen::height()) {
+    if (width != width_ || height != height_) Screen::SetSize(width, height);
+  }
+  ~ScreenSizeScope() {
+    if (Screen::width() != width_ || Screen::height() != height_) Screen::SetSize(width_, height_);
+  }
+
+ private:
+  int width_;
+  int height_;
+};
+
+int LayerIndex(const std::string& name) {
+  const int index = ProjectSettings::Current().SortingLayerIndex(name);
+  if (index >= 0) return index;
+  // A renderer on a layer the project does not list is drawn on Default, and said once.
+  static std::set<std::string> warned;
+  if (warned.insert(name).second)
+    Log::Warning("No sorting layer \"" + name + "\" in the project; drawing it on Default");
+  return std::max(0, ProjectSettings::Current().SortingLayerIndex("Default"));
+}
+
+Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1.0f}; }
+
+void AddLighting(const std::vector<Light2D*>& lights, const WorldView& view, DrawList& list) {
+  if (lights.empty()) return;
+  DrawList::Lighting lighting;
+  lighting.ambient = {0.0f, 0.0f, 0.0f, 1.0f};
+  for (const Light2D* light : lights) {
+    const Color c = Scaled(light->color, std::max(0.0f, light->intensity));
+    const Transform& t = light->transform();
+    switch (light->lightType) {
+      case Light2D::Type::Global:
+        lighting.ambient = {lighting.ambient.r + c.r, lighting.ambient.g + c.g, lighting.ambient.b + c.b, 1.0f};
+        break;
+      case Light2D::Type::Point: {
+        DrawList::Light l;
+        l.shape = DrawList::Light::Shape::Point;
+        l.center = view.ToScreen(t.position());
+        l.radius = light->radius * view.pixelsPerUnit;
+        l.falloff = std::clamp(light->falloff, 0.0f, 1.0f);
+        l.color = c;
+        lighting.lights.push_back(l);
+        break;
+      }
+      case Light2D::Type::Sprite: {
+        if (light->sprite.empty()) break;
+        DrawList::Light l;
+        l.shape = DrawList::Light::Shape::Sprite;
+        l.art = light->sprite;
+        l.center = view.ToScreen(t.position());
+        const Vector2 scale = t.lossyScale();
+        l.size = Vector2::Scale(Art::WorldSize(light->sprite), scale) * view.pixelsPerUnit;
+        l.rotation = view.ToScreenRotation(t.rotation());
+        l.color = c;
+        lighting.lights.push_back(l);
+        break;
+      }
+    }
+  }
+  list.Add(std::move(lighting));
+}
+
+}  // namespace
+
+void SceneDrawer::Build(World& world, DrawList& list, int width, int height) {
+  const ScreenSizeScope screen(std::max(1, width), std::max(1, height));
+  list.Clear();
+  const Camera* camera = Camera::main();
+  if (camera) {
+    list.clearColor = camera->backgroundColor;
+    WorldView view;
+    view.cameraPosition = camera->transform().position();
+    view.cameraRotation = camera->transform().rotation();
+    view.pixelsPerUnit = static_cast<float>(Screen::height()) / (2.0f * std::max(camera->orthographicSize, 1e-4f));
+    view.screenCenter = {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
+
+    struct Entry {
+      int layer;
+      int order;
+      Renderer* renderer;
+    };
+    std::vector<Entry> entries;
+    for (Renderer* r : world.FindObjectsOfType<Renderer>()) entries.push_back({LayerIndex(r->sortingLayer), r->sortingOrder, r});
+    // Stable: equal layer and order keep creation order.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    for (const Entry& e : entries) e.renderer->Draw(list, view);
+    AddLighting(world.FindObjectsOfType<Light2D>(), view, list);
+  } else {
+    list.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  }
+  std::vector<ScreenOverlay*> overlays = world.FindObjectsOfType<ScreenOverlay>();
+  std::stable_sort(overlays.begin(), overlays.end(),
+                   [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->overlayOrder < b->overlayOrder; });
+  for (ScreenOverlay* o : overlays) o->DrawOverlay(list);
+}
+
+}  // namespace Engine

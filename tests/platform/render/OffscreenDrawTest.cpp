@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/assets/ProjectSettings.h"
+#include "platform/render/Art.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light2D.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using Engine::OffscreenTarget;
+
+/// A 100 x 100 picture of a view 10 units high: 10 pixels per world unit, the world origin
+/// at pixel (50, 50). The art folder holds one white 100 x 100 square (one unit).
+class OffscreenDrawTest : public TestSupport::TestWorld {
+ protected:
+  void SetUp() override {
+    saved_ = Engine::ProjectSettings::Current();
+    Engine::ProjectSettings::Current().sortingLayers = {"Back", "Default", "Front"};
+    Engine::Art::SetFolder(std::filesystem::path(CRITTERLOOP_TEST_DIR) / "fixtures" / "art");
+    Build({{"name", "Camera"},
+           {"components", {{{"type", "Camera"}, {"orthographicSize", 5}, {"backgroundColor", "#000000"}}}}});
+  }
+  void TearDown() override {
+    TestWorld::TearDown();
+    Engine::ProjectSettings::Current() = saved_;
+  }
+
+  void Square(const std::string& name, Engine::Vector2 at, float size, const char* color, const char* layer,
+              int order) {
+    Build({{"name", name},
+           {"position", {at.x, at.y}},
+           {"scale", {size, size}},
+           {"components",
+            {{{"type", "SpriteRenderer"}, {"sprite", "square"}, {"color", color}, {"sortingLayer", layer},
+              {"sortingOrder", order}}}}});
+  }
+
+  static void ExpectColor(const OffscreenTarget& target, int x, int y, int r, int g, int b, int tolerance = 8) {
+    const auto p = target.At(x, y);
+    EXPECT_NEAR(p.r, r, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(p.g, g, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(p.b, b, tolerance) << "at " << x << "," << y;
+  }
+
+  Engine::ProjectSettings saved_;
+};
+
+TEST_F(OffscreenDrawTest, SortingOrderAndLayersDecideWhatCovers) {
+  // Left pair on one layer: the higher order covers, whatever the creation order.
+  Square("HighOrder", {-2.5f, 0}, 2, "#0000ff", "Default", 5);
+  Square("LowOrder", {-2.5f, 0}, 2, "#ff0000", "Default", 0);
+  // Right pair: a later layer covers an earlier one even with a much lower order.
+  Square("FrontLayer", {2.5f, 0}, 2, "#00ff00", "Front", -100);
+  Square("BackLayer", {2.5f, 0}, 2, "#ff0000", "Back", 100);
+  OffscreenTarget target(100, 100);
+  ASSERT_TRUE(target.ok());
+  target.DrawWorld(world);
+  ExpectColor(target, 25, 50, 0, 0, 255);
+  ExpectColor(target, 75, 50, 0, 255, 0);
+  ExpectColor(target, 50, 50, 0, 0, 0);  // the background between them
+}
+
+TEST_F(OffscreenDrawTest, LineRunsFromItsStartColourToItsEndColour) {
+  Engine::GameObject* o = Build({{"name", "Line"},
+                                 {"components",
+                                  {{{"type", "LineRenderer"}, {"width", 1.0}, {"startColor", "#ff0000"},
+                                    {"endColor", "#0000ff"}}}}});
+  auto* line = o->GetComponent<Engine::LineRenderer>();
+  line->SetPositionCount(2);
+  line->SetPosition(0, {-4, 0});
+  line->SetPosition(1, {4, 0});
+  OffscreenTarget target(100, 100);
+  target.DrawWorld(world);
+  ExpectColor(target, 10, 50, 255, 0, 0, 12);
+  ExpectColor(target, 90, 50, 0, 0, 255, 12);
+  const auto mid = target.At(50, 50);
+  EXPECT_NEAR(mid.r, 128, 20);
+  EXPECT_NEAR(mid.b, 128, 20);
+  ExpectColor(target, 50, 58, 0, 0, 0);  // beyond half the width: untouched
+}
+
+TEST_F(OffscreenDrawTest, RadialFillOfThreeQuartersLeavesTheTopLeftQuarterEmpty) {
+  Engine::DrawList list;
+  list.AddRadialFill("", {10, 10, 80, 80}, 0.75f, Engine::Color::white());
+  OffscreenTarget target(100, 100);
+  target.Draw(list);
+  ExpectColor(target, 70, 70, 255, 255, 255);  // top right: the first quarter of the turn
+  ExpectColor(target, 70, 30, 255, 255, 255);
+  ExpectColor(target, 30, 30, 255, 255, 255);
+  ExpectColor(target, 30, 70, 0, 0, 0);        // top left: the last quarter, left empty
+  ExpectColor(target, 12, 88, 0, 0, 0);
+  ExpectColor(target, 88, 88, 255, 255, 255);  // the fill reaches the corners
+}
+
+TEST_F(OffscreenDrawTest, GlobalAndPointLightsTintTheWorld) {
+  Square("Lit", {0, 0}, 4, "#ffffff", "Default", 0);
+  Build({{"name", "Night"},
+         {"components", {{{"type", "Light2D"}, {"lightType", "Global"}, {"color", "#8080ff"}, {"intensity", 0.5}}}}});
+  OffscreenTarget target(100, 100);
+  target.DrawWorld(world);
+  ExpectColor(target, 50, 50, 64, 64, 128, 6);
+
+  // A point light brightens its middle and fades out by its radius.
+  Build({{"name", "Lamp"},
+         {"position", {1.0, 0.0}},
+         {"components", {{{"type", "Light2D"}, {"lightType", "Point"}, {"radius", 0.8}, {"falloff", 0.5}}}}});
+  target.DrawWorld(world);
+  ExpectColor(target, 60, 50, 255, 255, 255, 6);
+  ExpectColor(target, 40, 50, 64, 64, 128, 6);
+}
+
+}  // namespace
