@@ -67,18 +67,48 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(cl.script)) return std::nullopt;
     } else if (arg == "--trace") {
       if (!value(cl.trace)) return std::nullopt;
+    } else if (arg == "--screenshot") {
+      if (!value(cl.screenshot)) return std::nullopt;
+    } else if (arg == "--at") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < 0 || n > 100000000) {
+        error = "--at takes a frame number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.at = static_cast<int>(n);
+    } else if (arg == "--size") {
+      if (!value(v)) return std::nullopt;
+      const auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 1 ||
+          h < 1 || w > 8192 || h > 8192) {
+        error = "--size takes WIDTHxHEIGHT in pixels from 1 to 8192, like 540x960, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.width = static_cast<int>(w);
+      cl.height = static_cast<int>(h);
     } else {
       error = "unknown argument \"" + arg + "\"";
       return std::nullopt;
     }
   }
+  if (cl.at >= 0 && cl.screenshot.empty()) {
+    error = "--at needs --screenshot FILE.png";
+    return std::nullopt;
+  }
+  if (cl.at > cl.frames) {
+    error = "--at " + std::to_string(cl.at) + " is after the last frame (--frames " + std::to_string(cl.frames) + ")";
+    return std::nullopt;
+  }
   return cl;
 }
 
 std::string CommandLine::Usage() {
-  return R"(Usage: critterloop [--data-dir DIR] [--seed S]
+  return R"(Usage: critterloop [--scene NAME] [--size WxH] [--data-dir DIR] [--seed S]
        critterloop --headless [--scene NAME] [--frames N] [--frame-time SECONDS]
                    [--seed S] [--data-dir DIR] [--content DIR] [--script FILE] [--trace FILE]
+                   [--screenshot FILE.png [--at FRAME] [--size WxH]]
 
 Catch the critters by drawing loops around them.
 
@@ -87,7 +117,8 @@ Options:
   --version          Show the version and exit.
   --headless         Run without a window: step a scene with a fixed frame time, feed it a
                      script and write a trace.
-  --scene NAME       The scene to run, from content/scenes/NAME.json (default: Sandbox).
+  --scene NAME       The scene to run, from content/scenes/NAME.json (default: Playground
+                     in the window, Sandbox headless).
   --frames N         How many frames to step (default: 60).
   --frame-time S     Seconds per frame, the same for game and real time (default: 1/60).
   --seed S           Seeds the game's random generator, 0 to 4294967295 (default: 0).
@@ -97,6 +128,11 @@ Options:
   --script FILE      A JSON script of timed actions to apply while running (see below).
   --trace FILE       Write the trace to FILE, or to standard output for "-". Without it,
                      log lines go to standard error.
+  --screenshot FILE  Headless: draw the picture offscreen after frame --at (default: the
+                     last frame) and write it to FILE as a PNG.
+  --at FRAME         The frame the screenshot shows (0: the scene as loaded).
+  --size WxH         The screenshot's size in pixels (default 1080x1920), or the window's
+                     size in points (default: fits the display).
 
 The trace has one JSON object per line:
   {"frame": F, "t": T, "level": "info"|"warning"|"error", "text": "..."}   a log line

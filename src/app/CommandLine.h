@@ -10,7 +10,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
-  std::string scene = "Sandbox";
+  std::string scene;               // empty: Playground in the window, Sandbox headless
   int frames = 60;                 // frames to step in a headless run
   float frameTime = 1.0f / 60.0f;  // seconds per frame in a headless run
   std::uint32_t seed = 0;
@@ -18,6 +18,10 @@ struct CommandLine {
   std::string contentDir;          // empty: the content folder the program was built with
   std::string script;              // headless input script (JSON), or empty
   std::string trace;               // trace file, "-" for standard output, or empty
+  std::string screenshot;          // headless: a PNG of the picture after frame `at`
+  int at = -1;                     // the frame the screenshot shows; -1 the last one
+  int width = 0;                   // picture (headless) or window (windowed) size; 0 default
+  int height = 0;
 
   /// Reads the arguments (without the program name). On a bad argument, returns nothing and
   /// sets error to a line naming it.

@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "app/playground/PlaygroundTypes.h"
 #include "app/sandbox/SandboxTypes.h"
 #include "capture/CaptureTypes.h"
 #include "foundations/FoundationTypes.h"
@@ -10,4 +11,5 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
   RegisterFoundationTypes(types);
   RegisterCaptureTypes(types);
   RegisterSandboxTypes(types);
+  RegisterPlaygroundTypes(types);
 }

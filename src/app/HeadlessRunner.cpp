@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/GameTypes.h"
+#include "app/GameSession.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "capture/GameCursor.h"
@@ -14,10 +14,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/files/AppFolders.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/random/Random.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Screen.h"
 
 namespace {
 
@@ -100,23 +99,26 @@ class ScriptPlayer {
   std::optional<double> waitUntil_;
 };
 
+/// Draws the world offscreen at the asked size and writes the PNG; false when it could not.
+bool TakeScreenshot(Engine::World& world, const CommandLine& options) {
+  const int w = options.width > 0 ? options.width : Engine::Screen::kDefaultWidth;
+  const int h = options.height > 0 ? options.height : Engine::Screen::kDefaultHeight;
+  Engine::OffscreenTarget target(w, h);
+  if (!target.ok()) return false;
+  target.DrawWorld(world);
+  if (!target.SavePng(options.screenshot)) return false;
+  Engine::Log::Info("Screenshot of frame " + std::to_string(Engine::Time::frameCount()) + " written to " +
+                    options.screenshot);
+  return true;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& options) {
   Trace trace(options.trace);
-  if (!options.dataDir.empty()) Engine::AppFolders::SetOverride(options.dataDir);
-  Engine::PlayerPrefs::Reload();
-  Engine::Random::InitState(options.seed);
-
-  Engine::Content content;
-  RegisterGameTypes(content.types());
-  const std::string contentDir = options.contentDir.empty() ? CRITTERLOOP_CONTENT_DIR : options.contentDir;
-  content.Load(contentDir);  // bad files are error lines; the rest of the content still runs
-
-  Engine::World world(&content);
-  content.Attach(world);
-  Engine::Input::Attach(world);
-  if (!world.LoadSceneNow(options.scene)) return 1;
+  GameSession session;
+  if (!session.Start(options, "Sandbox")) return 1;
+  Engine::World& world = session.world();
 
   // Every game event raised shows in the trace as it happens.
   const Engine::HandlerKey captureKey =
@@ -125,14 +127,19 @@ int RunHeadless(const CommandLine& options) {
   const Script script = options.script.empty() ? Script{} : Script::Load(options.script);
   ScriptPlayer player(script, world, trace);
   player.AfterFrame(false);
-  for (int frame = 0; frame < options.frames; ++frame) {
+  const int shotFrame = options.screenshot.empty() ? -1 : (options.at >= 0 ? options.at : options.frames);
+  bool shotOk = true;
+  if (shotFrame == 0) shotOk = TakeScreenshot(world, options);
+  for (int frame = 1; frame <= options.frames; ++frame) {
     world.Step(options.frameTime);
     player.AfterFrame(true);
+    if (frame == shotFrame) shotOk = TakeScreenshot(world, options);
   }
   if (player.left() > 0)
     Engine::Log::Warning("The run ended after " + std::to_string(options.frames) + " frames with " +
                          std::to_string(player.left()) + " script actions not done");
   world.Clear();
   GameCursor::OnObjectCapture.Remove(captureKey);
-  return 0;
+  // A screenshot asked for and not written is a failed run: whoever asked is waiting for it.
+  return shotOk ? 0 : 1;
 }

@@ -1,10 +1,10 @@
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowedGame.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,17 +23,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->headless) return RunHeadless(*options);
-
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!display || !*display) && (!wayland || !*wayland)) {
-    std::fprintf(stderr,
-                 "critterloop: no display found (DISPLAY is not set), so there is no window to play in.\n"
-                 "Run a scene without a window instead: critterloop --headless --scene Sandbox --trace -\n");
-    return 1;
-  }
-  std::fprintf(stderr,
-               "critterloop: this build has no window yet; the drawing backend comes next.\n"
-               "Run a scene without a window instead: critterloop --headless --scene Sandbox --trace -\n");
-  return 1;
+  return RunWindowed(*options);
 }

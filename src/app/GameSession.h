@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/assets/Content.h"
+#include "platform/core/World.h"
+
+/// What the window and the headless runner both set up before the first frame: the data
+/// folder, the preferences, the random seed, the content (types, assets, art) and the world
+/// with its first scene. Closing the session empties the world with every callback.
+class GameSession {
+ public:
+  GameSession() = default;
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  /// False when the first scene could not be loaded (the reason is logged). Bad content
+  /// files are error lines and the rest still loads.
+  bool Start(const CommandLine& options, const std::string& defaultScene);
+
+  Engine::World& world() { return *world_; }
+  Engine::Content& content() { return content_; }
+
+ private:
+  Engine::Content content_;
+  std::unique_ptr<Engine::World> world_;
+};

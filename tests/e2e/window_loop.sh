@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# End to end in a real window: starts a virtual X display, opens the game on the
+# Playground, draws a loop around a target with real mouse moves, takes a screenshot while
+# the finger is still down, and checks that the line and the catch's sparks show.
+# Usage: window_loop.sh CRITTERLOOP_BINARY OUTPUT_DIR
+set -euo pipefail
+game=$1
+out=$2
+mkdir -p "$out"
+rm -f "$out"/shot.png "$out"/game.log
+
+cleanup() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "${data:-}"
+}
+trap cleanup EXIT
+
+# A free display number, chosen by Xvfb itself so parallel runs never collide.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 720x1280x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 -u "$fd" display || { echo "Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+export DISPLAY=":$display"
+
+data=$(mktemp -d)
+# The software renderer draws the same pixels everywhere; sound stays off. The X and D-Bus
+# client libraries keep a few blocks until exit that a sanitizer build would call leaks.
+ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+  "$game" --scene Playground --size 540x960 --data-dir "$data" >"$out/game.log" 2>&1 &
+game_pid=$!
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^critterloop$' | head -n1) || {
+  echo "the game's window did not appear"; cat "$out/game.log"; exit 1; }
+sleep 0.5  # the first frames: the cursor is switched on after everything has started
+
+# Target B sits at world (2.4, 0.8). The view is 20 world units high in a 540 x 960 window:
+# 48 pixels a unit, the world origin at (270, 480), y down on the screen.
+to_px() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d\n", 270 + x * 48, 480 - y * 48 }'; }
+move() { read -r px py < <(to_px "$1" "$2"); xdotool mousemove --window "$wid" "$px" "$py"; sleep 0.04; }
+
+# A circle of radius 1.6 around the target, from its bottom, overlapping where it began,
+# then a tail down and to the left that stays on screen as the line.
+move 2.4 -0.8
+xdotool mousedown 1
+sleep 0.05
+for i in $(seq 1 16); do
+  read -r x y < <(awk -v i="$i" 'BEGIN { a = -1.5708 + i * 6.28318 / 14; printf "%.3f %.3f\n", 2.4 + 1.6 * cos(a), 0.8 + 1.6 * sin(a) }')
+  move "$x" "$y"
+done
+for p in "1.8 -2.0" "1.0 -2.8" "0.2 -3.4" "-0.6 -3.9" "-1.4 -4.2"; do move $p; done
+import -window "$wid" "$out/shot.png"
+xdotool mouseup 1
+
+# Pixels of a colour (within 18%) in a box given in world units: centre x, y, half size.
+count() {
+  read -r px py < <(to_px "$1" "$2")
+  local half=$(awk -v h="$3" 'BEGIN { printf "%d", h * 48 }')
+  convert "$out/shot.png" -crop "$((2 * half))x$((2 * half))+$((px - half))+$((py - half))" +repage \
+    -fuzz 18% -transparent "$4" -alpha extract -negate -format '%[fx:round(mean*w*h)]' info:
+}
+# Above the target: the loop there was cut out of the line, so only sparks are yellow.
+sparks=$(count 2.4 1.5 0.9 "#ffe45c")
+line=$(count 0.6 -3.1 0.8 '#ffe27a')
+echo "spark pixels around the target: $sparks; line pixels along the tail: $line"
+grep -q "Target B caught" "$out/game.log" || { echo "the game did not report the catch"; cat "$out/game.log"; exit 1; }
+[ "$sparks" -ge 40 ] || { echo "too few spark pixels"; exit 1; }
+[ "$line" -ge 150 ] || { echo "too few line pixels"; exit 1; }
+# Closing the window (the system asking it to stop) ends the game cleanly.
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || { echo "the game exited with $status when asked to stop"; tail "$out/game.log"; exit 1; }
+echo "screenshot: $out/shot.png"
