@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+/// Sound recipes: the game's sound effects written as JSON (content/sound/NAME.json) and
+/// synthesised into WAV files at build time. content/README.md documents the format.
+namespace Synth {
+
+enum class Wave { Sine, Square, Triangle, Saw, Noise };
+enum class Curve { Exponential, Linear };
+
+/// One voice of a sound: an oscillator whose pitch slides from frequency to frequencyEnd,
+/// shaped by an attack-decay-sustain-release envelope and an optional low-pass.
+struct Layer {
+  Wave wave = Wave::Sine;
+  double frequency = 0.0;     // Hz at the layer's start; for noise, how often a new value is drawn (0: every sample)
+  double frequencyEnd = 0.0;  // Hz at the layer's end
+  Curve curve = Curve::Exponential;
+  double duty = 0.5;          // square waves: the share of each cycle spent high
+  double start = 0.0;         // seconds after the sound begins
+  double duration = 0.0;      // seconds
+  double volume = 1.0;
+  double attack = 0.005, decay = 0.0, sustain = 1.0, release = 0.01;  // seconds, level, seconds
+  double lowpass = 0.0;       // cut-off in Hz; 0 leaves the layer as it is
+};
+
+struct Recipe {
+  double duration = 0.0;  // seconds: the length of the WAV file
+  double volume = 1.0;
+  std::uint32_t seed = 1; // noise is drawn from this, so a recipe always sounds the same
+  std::vector<Layer> layers;
+};
+
+/// A recipe read from JSON, or the reasons it could not be: each error names the file and the
+/// field ("content/sound/click.json: field "layers[0].wave": expected one of ...").
+struct RecipeRead {
+  std::optional<Recipe> recipe;
+  std::vector<std::string> errors;
+};
+
+/// `file` only names the source in error lines.
+RecipeRead ReadRecipe(const nlohmann::json& json, const std::string& file);
+/// Reads and parses a recipe file; `shownAs` names it in error lines (the path by default).
+RecipeRead LoadRecipe(const std::filesystem::path& path, const std::string& shownAs = {});
+
+}  // namespace Synth
