@@ -41,6 +41,7 @@ move() { read -r px py < <(to_px "$1" "$2"); xdotool mousemove --window "$wid" "
 
 # A circle of radius 1.6 around the target, from its bottom, overlapping where it began,
 # then a tail down and to the left that stays on screen as the line.
+import -window "$wid" "$out/before.png"
 move 2.4 -0.8
 xdotool mousedown 1
 sleep 0.05
@@ -52,16 +53,20 @@ for p in "1.8 -2.0" "1.0 -2.8" "0.2 -3.4" "-0.6 -3.9" "-1.4 -4.2"; do move $p; d
 import -window "$wid" "$out/shot.png"
 xdotool mouseup 1
 
-# Pixels of a colour (within 18%) in a box given in world units: centre x, y, half size.
+# Pixels of a colour (within 25%) in a box given in world units: picture, centre x, y, half
+# size, colour.
 count() {
+  local picture=$1
+  shift
   read -r px py < <(to_px "$1" "$2")
   local half=$(awk -v h="$3" 'BEGIN { printf "%d", h * 48 }')
-  convert "$out/shot.png" -crop "$((2 * half))x$((2 * half))+$((px - half))+$((py - half))" +repage \
-    -fuzz 18% -transparent "$4" -alpha extract -negate -format '%[fx:round(mean*w*h)]' info:
+  convert "$picture" -crop "$((2 * half))x$((2 * half))+$((px - half))+$((py - half))" +repage \
+    -fuzz 25% -transparent "$4" -alpha extract -negate -format '%[fx:round(mean*w*h)]' info:
 }
-# Above the target: the loop there was cut out of the line, so only sparks are yellow.
-sparks=$(count 2.4 1.5 0.9 "#ffe45c")
-line=$(count 0.6 -3.1 0.8 '#ffe27a')
+# Around and above the target, where the loop was cut out of the line: only new sparks are
+# yellow there, so the garden's own yellowish leaves are taken off by the picture before.
+sparks=$(( $(count "$out/shot.png" 2.4 1.5 1.0 "#ffe45c") - $(count "$out/before.png" 2.4 1.5 1.0 "#ffe45c") ))
+line=$(( $(count "$out/shot.png" 0.6 -3.1 0.8 '#ffe27a') - $(count "$out/before.png" 0.6 -3.1 0.8 '#ffe27a') ))
 echo "spark pixels around the target: $sparks; line pixels along the tail: $line"
 grep -q "Target B caught" "$out/game.log" || { echo "the game did not report the catch"; cat "$out/game.log"; exit 1; }
 [ "$sparks" -ge 40 ] || { echo "too few spark pixels"; exit 1; }

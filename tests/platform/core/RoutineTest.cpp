@@ -30,7 +30,7 @@ class RoutineTest : public TestSupport::TestWorld {
   Host& host = world.CreateObject("Host").AddComponent<Host>();
 };
 
-Routine Ticker(Host& h, int* ticks) {
+Routine Ticker(Host& /*owner*/, int* ticks) {
   for (;;) {
     ++*ticks;
     NextFrame next;
