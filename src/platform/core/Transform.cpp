@@ -46,6 +46,7 @@ Vector2 Transform::position() const {
 void Transform::SetPosition(Vector2 world) {
   const Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 float Transform::rotation() const {
@@ -57,6 +58,7 @@ float Transform::rotation() const {
 void Transform::SetRotation(float degrees) {
   const Transform* p = parent();
   localRotation_ = p ? degrees - p->rotation() : degrees;
+  Changed();
 }
 
 Vector2 Transform::lossyScale() const {
@@ -105,6 +107,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   auto& to = target ? target->children_ : owner_.world_.roots_;
   to.push_back(std::move(self));
   owner_.parent_ = target;
+  Changed();  // the world placement changes even when the local values stay
 
   if (worldPositionStays) {
     SetPosition(worldPos);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Handle.h"
@@ -41,11 +42,20 @@ class Transform {
 
   // Local space: relative to the parent, or to the world for a root object.
   Vector2 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector2 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector2 p) {
+    localPosition_ = p;
+    Changed();
+  }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Changed();
+  }
   Vector2 localScale() const { return localScale_; }
-  void SetLocalScale(Vector2 s) { localScale_ = s; }
+  void SetLocalScale(Vector2 s) {
+    localScale_ = s;
+    Changed();
+  }
 
   // World space.
   Vector2 position() const;
@@ -63,7 +73,10 @@ class Transform {
   Vector2 right() const;
 
   void Translate(Vector2 delta, Space space = Space::Self);
-  void Rotate(float degrees) { localRotation_ += degrees; }
+  void Rotate(float degrees) {
+    localRotation_ += degrees;
+    Changed();
+  }
 
   Vector2 TransformPoint(Vector2 local) const { return LocalToWorld().Point(local); }
   Vector2 InverseTransformPoint(Vector2 world) const {
@@ -85,8 +98,17 @@ class Transform {
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
 
+  /// Goes up by at least one whenever any transform's position, rotation, scale or parent is
+  /// set, in any World (main thread only, like the scene). The physics queries keep it so
+  /// that a query made when nothing has moved since the last one skips checking every
+  /// collider; nothing else may be read into its value.
+  static std::uint64_t changeCount() { return changes_; }
+
  private:
   Affine2D Local() const;
+  static void Changed() { ++changes_; }
+
+  inline static std::uint64_t changes_ = 0;
 
   GameObject& owner_;
   Vector2 localPosition_{};

@@ -11,10 +11,10 @@ namespace Engine {
 class Collider2D;
 class World;
 
-/// The collision world of one scene World: the live colliders as Box2D bodies. It exists
-/// while at least one collider of that World is live and goes with the last one, so it never
-/// outlives its World. Bodies are brought up to date with their objects' transforms at the
-/// start of every query, so a query sees an object where it is right now.
+/// The collision world of one scene World: the live colliders' shapes in a Box2D dynamic
+/// tree. It exists while at least one collider of that World is live and goes with the last
+/// one, so it never outlives its World. Shapes are brought up to date with their objects'
+/// transforms at the start of every query, so a query sees an object where it is right now.
 /// Engine-internal: game code calls Physics2D.
 class PhysicsWorld2D {
  public:

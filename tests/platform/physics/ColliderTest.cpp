@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include "PhysicsTestWorld.h"
 
 namespace {
@@ -55,6 +58,87 @@ TEST_F(ColliderTest, FollowsItsParentsMovesTurnsAndScale) {
     EXPECT_VEC_NEAR(hit.point, c.center.x - c.radius, c.center.y);
     EXPECT_VEC_NEAR(child.bounds().center(), c.center.x, c.center.y);
     EXPECT_VEC_NEAR(child.bounds().size(), 2 * c.radius, 2 * c.radius);
+  }
+}
+
+// Queries made with nothing changed in between skip looking at the colliders, so every kind
+// of change must still reach the very next query.
+TEST_F(ColliderTest, EachKindOfChangeIsSeenByTheNextQuery) {
+  struct Case {
+    const char* what;
+    std::function<Engine::Collider2D*(float row)> change;  // returns the collider to find
+    float x;  // where its centre is afterwards, on the case's row
+    float radius;
+  } cases[] = {
+      {"moved under another parent, keeping its local place",
+       [this](float row) -> Engine::Collider2D* {
+         auto& from = world.CreateObject("From").transform();
+         auto& to = world.CreateObject("To").transform();
+         from.SetPosition({0, row});
+         to.SetPosition({5, row});
+         auto& child = Circle("Child", {1, 0}, 0.5f, 0, &from);
+         Physics2D::Linecast({-10, row}, {10, row});
+         child.transform().SetParent(&to, false);
+         return &child;
+       },
+       6, 0.5f},
+      {"moved by its grandparent",
+       [this](float row) -> Engine::Collider2D* {
+         auto& grandparent = world.CreateObject("Grandparent").transform();
+         auto& parent = world.CreateObject("Parent", &grandparent).transform();
+         grandparent.SetPosition({0, row});
+         auto& child = Circle("Child", {1, 0}, 0.5f, 0, &parent);
+         Physics2D::Linecast({-10, row}, {10, row});
+         grandparent.SetLocalPosition({3, row});
+         return &child;
+       },
+       4, 0.5f},
+      {"grown",
+       [this](float row) -> Engine::Collider2D* {
+         auto& ball = Circle("Ball", {2, row}, 0.5f);
+         Physics2D::Linecast({-10, row}, {10, row});
+         ball.SetRadius(1.5f);
+         return &ball;
+       },
+       2, 1.5f},
+      {"added to an object already in place",
+       [this](float row) -> Engine::Collider2D* {
+         auto& ball = world.CreateObject("Ball");
+         ball.transform().SetPosition({-3, row});
+         Physics2D::Linecast({-10, row}, {10, row});
+         return &ball.AddComponent<Engine::CircleCollider2D>();  // the default radius, 0.5
+       },
+       -3, 0.5f},
+  };
+  float row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    row += 10;  // each case on a row of its own
+    Engine::Collider2D* expected = c.change(row);
+    const auto hit = Physics2D::Linecast({-10, row}, {c.x, row});
+    EXPECT_EQ(hit.collider.Get(), expected);
+    EXPECT_VEC_NEAR(hit.point, c.x - c.radius, row);
+  }
+}
+
+// The collision world files each shape in a box stretched ahead along its last move: a
+// walker that turns back, speeds up or jumps must still be found exactly where it is.
+TEST_F(ColliderTest, AWalkingColliderIsFoundAtEveryStep) {
+  auto& walker = Circle("Walker", {0, 0}, 0.4f);
+  std::vector<Vector2> steps;
+  for (int i = 0; i < 120; ++i) steps.push_back({0.025f, 0});   // a critter's walk
+  for (int i = 0; i < 120; ++i) steps.push_back({-0.025f, 0});  // turned back
+  steps.push_back({30, 0});                                     // a jump
+  for (int i = 0; i < 40; ++i) steps.push_back({0, 0.3f});      // fast
+  steps.push_back({-30, -12});                                  // and back to the start
+  Vector2 at{0, 0};
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    at += steps[i];
+    walker.transform().SetPosition(at);
+    const auto hit = Physics2D::Linecast(at - Vector2{5, 0}, at + Vector2{5, 0});
+    ASSERT_EQ(hit.collider.Get(), &walker) << "step " << i;
+    ASSERT_NEAR(hit.point.x, at.x - 0.4f, 1e-4f) << "step " << i;
+    ASSERT_EQ(Physics2D::OverlapPoint(at + Vector2{0, 0.35f}), &walker) << "step " << i;
   }
 }
 
