@@ -122,6 +122,10 @@ void DrawList::AddRadialFill(const std::string& art, const Rect& rect, float fil
     }
   }
   std::sort(angles.begin(), angles.end());
+  // A corner that falls on a step would make a zero-area triangle, which the software
+  // rasteriser can mishandle.
+  angles.erase(std::unique(angles.begin(), angles.end(), [](float a, float b) { return b - a < 1e-4f; }),
+               angles.end());
   for (float a : angles) mesh.vertices.push_back(vertex(edge(a)));
   for (int i = 1; i < static_cast<int>(mesh.vertices.size()) - 1; ++i)
     mesh.indices.insert(mesh.indices.end(), {0, i, i + 1});

@@ -310,10 +310,17 @@ void SdlRenderBackend::DrawLighting(const DrawList::Lighting& l) {
         mesh.vertices.push_back({light.center + d * inner, light.color, {}});
         mesh.vertices.push_back({light.center + d * light.radius, none, {}});
       }
+      // Without a core the inner ring collapses onto the centre; its zero-area triangles
+      // make SDL's software rasteriser drop whole quarters of the light, so they are left out.
+      const bool core = inner >= 0.5f;
       for (int i = 0; i < segments; ++i) {
         const int in0 = 1 + 2 * i, out0 = in0 + 1;
         const int in1 = 1 + 2 * ((i + 1) % segments), out1 = in1 + 1;
-        mesh.indices.insert(mesh.indices.end(), {0, in0, in1, in0, out0, out1, in0, out1, in1});
+        if (core) {
+          mesh.indices.insert(mesh.indices.end(), {0, in0, in1, in0, out0, out1, in0, out1, in1});
+        } else {
+          mesh.indices.insert(mesh.indices.end(), {0, out0, out1});
+        }
       }
       mesh.additive = true;
       DrawMesh(mesh);

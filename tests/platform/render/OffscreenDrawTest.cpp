@@ -111,6 +111,16 @@ TEST_F(OffscreenDrawTest, GlobalAndPointLightsTintTheWorld) {
   target.DrawWorld(world);
   ExpectColor(target, 60, 50, 255, 255, 255, 6);
   ExpectColor(target, 40, 50, 64, 64, 128, 6);
+
+  // A light that fades all the way from its centre lights every side alike.
+  Build({{"name", "Candle"},
+         {"position", {-1.0, 1.0}},
+         {"components", {{{"type", "Light2D"}, {"lightType", "Point"}, {"radius", 1.5}, {"falloff", 1.0}}}}});
+  target.DrawWorld(world);
+  // Its centre is the pixel corner (40, 60): these four pixels sit at the same distance.
+  const int lit = target.At(45, 65).r;
+  EXPECT_GT(lit, 64 + 60);
+  for (auto [x, y] : {std::pair{34, 65}, {34, 54}, {45, 54}}) EXPECT_NEAR(target.At(x, y).r, lit, 10) << x << "," << y;
 }
 
 }  // namespace
