@@ -150,6 +150,12 @@ between frames; a wait lets frames pass. When the script ends the run goes on un
    "args": [ ... ]}                                 with its arguments ("Operation" alone
                                                     takes the first component that has it)
   {"dump": "/Path"}                                 write the object's state to the trace
+  {"touch": "down"|"move"|"up", "at": [x, y],       one finger event at screen pixels
+   "finger": 0, "world": false}                     (bottom-left origin), or at a world
+                                                    point with "world": true
+  {"stroke": [[x, y], ...], "world": false}         a finger down on the first point, one
+                                                    point a frame, up a frame after the last
+  {"spawn": {...object...}}                         build an object as a scene file would
 A bad action, an unknown object or an unknown operation is an error line in the trace, and
 the run goes on.
 )";

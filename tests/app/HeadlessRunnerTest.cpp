@@ -116,6 +116,29 @@ TEST(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameTrace) {
   EXPECT_EQ(RunProgram(args).raw, RunProgram(args).raw);
 }
 
+TEST(HeadlessRunnerTest, ScreenshotIsThePlaygroundAtTheAskedFrameAndSize) {
+  const auto shot = std::filesystem::temp_directory_path() / ("critterloop-shot-" + std::to_string(::getpid()) + ".png");
+  const ProgramRun run = RunProgram("--headless --scene Playground --frames 30 --script " + kScenarios +
+                                    "playground_loop.json --screenshot " + shot.string() + " --at 22 --size 270x480 --trace -");
+  EXPECT_EQ(run.exitCode, 0) << run.raw;
+  EXPECT_NE(run.raw.find("Target B caught (1)"), std::string::npos) << run.raw;
+  EXPECT_NE(run.raw.find("Screenshot of frame 22 written"), std::string::npos) << run.raw;
+  // A PNG whose header gives the asked size (big-endian width and height at bytes 16..23).
+  std::ifstream in(shot, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  std::filesystem::remove(shot);
+  EXPECT_EQ(head[1], 'P');
+  EXPECT_EQ(head[2], 'N');
+  EXPECT_EQ((head[18] << 8) | head[19], 270);
+  EXPECT_EQ((head[22] << 8) | head[23], 480);
+
+  // A picture that cannot be written fails the run: whoever asked for it is waiting for it.
+  const ProgramRun failed = RunProgram("--headless --frames 1 --screenshot /nonexistent-folder/shot.png --trace -");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.raw.find("Could not write /nonexistent-folder/shot.png"), std::string::npos) << failed.raw;
+}
+
 TEST(CommandLineTest, ReadsEveryFlagAndRejectsBadValues) {
   std::string error;
   const auto ok = CommandLine::Parse({"--headless", "--scene", "Main", "--frames", "10", "--seed", "42",
@@ -130,14 +153,20 @@ TEST(CommandLineTest, ReadsEveryFlagAndRejectsBadValues) {
   EXPECT_FLOAT_EQ(ok->frameTime, 0.02f);
   EXPECT_EQ(ok->dataDir, "/tmp/d");
   EXPECT_EQ(ok->trace, "-");
+  const auto shot = CommandLine::Parse({"--screenshot", "a.png", "--at", "12", "--size", "540x960"}, error);
+  ASSERT_TRUE(shot) << error;
+  EXPECT_EQ(shot->at, 12);
+  EXPECT_EQ(shot->width, 540);
+  EXPECT_EQ(shot->height, 960);
 
   const std::vector<std::vector<std::string>> bad{
-      {"--frames", "ten"}, {"--frames", "-1"}, {"--seed"}, {"--frame-time", "0"}, {"--wobble"}};
+      {"--frames", "ten"}, {"--frames", "-1"}, {"--seed"}, {"--frame-time", "0"}, {"--wobble"},
+      {"--size", "540"}, {"--size", "0x960"}, {"--at", "3"}, {"--screenshot", "a.png", "--at", "61"}};
   for (const auto& args : bad) {
     EXPECT_FALSE(CommandLine::Parse(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
-  for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--script", "--trace", "--frame-time", "waitFrames", "waitSeconds", "\"call\"", "\"dump\""})
+  for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--script", "--trace", "--frame-time", "waitFrames", "waitSeconds", "\"call\"", "\"dump\"", "--screenshot", "--at", "--size", "\"stroke\"", "\"touch\"", "\"spawn\""})
     EXPECT_NE(CommandLine::Usage().find(flag), std::string::npos) << flag;
 }
 
