@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/UiTypes.h"
 
 namespace Engine {
 
@@ -25,6 +26,7 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   types.AddComponent<ParticleSystem>();
   types.AddComponent<Light2D>();
   types.AddAsset<Material>();
+  RegisterUiTypes(types);
 }
 
 }  // namespace Engine
