@@ -123,4 +123,25 @@ TEST_F(OffscreenDrawTest, GlobalAndPointLightsTintTheWorld) {
   for (auto [x, y] : {std::pair{34, 65}, {34, 54}, {45, 54}}) EXPECT_NEAR(target.At(x, y).r, lit, 10) << x << "," << y;
 }
 
+TEST_F(OffscreenDrawTest, InterfaceRadialFillLeavesAQuarterEmptyAndIsNotLit) {
+  // A dark night over the world; the interface must stay as bright as it is drawn.
+  Build({{"name", "Night"},
+         {"components", {{{"type", "Light2D"}, {"lightType", "Global"}, {"color", "#ffffff"}, {"intensity", 0.25}}}}});
+  // A 100 x 100 canvas of reference 100 x 100: one canvas unit a pixel.
+  Build({{"name", "Canvas"},
+         {"components", {{{"type", "Canvas"}, {"referenceResolution", {100, 100}}}}},
+         {"children",
+          {{{"name", "Health"},
+            {"components",
+             {{{"type", "RectTransform"}, {"sizeDelta", {80, 80}}},
+              {{"type", "Image"}, {"sprite", "square"}, {"color", "#00ff00"}, {"imageType", "Filled"},
+               {"fillMethod", "Radial360"}, {"fillOrigin", 2}, {"fillClockwise", true}, {"fillAmount", 0.75}}}}}}}});
+  OffscreenTarget target(100, 100);
+  target.DrawWorld(world);
+  ExpectColor(target, 70, 70, 0, 255, 0);  // the first quarter of the turn, from the top
+  ExpectColor(target, 70, 30, 0, 255, 0);
+  ExpectColor(target, 30, 30, 0, 255, 0);
+  ExpectColor(target, 30, 70, 0, 0, 0);    // the last quarter, left empty
+}
+
 }  // namespace
