@@ -1,7 +1,8 @@
 // Frames per second of the offscreen drawing backend (SDL's software renderer, what
 // screenshots and the share picture use): 100 turned critter-sized sprites, a full 51-point
 // line and one text label over a cleared background, at the phone's full 1080 x 1920 and at
-// half that, 540 x 960. One iteration builds the frame's draw list and draws it.
+// half that, 540 x 960. One iteration builds the frame's draw list and draws it. The sprites
+// keep their turns, so after the first frame their turned pictures come from the cache.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +14,9 @@
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -35,6 +39,20 @@ void BM_OffscreenFrame_100Sprites_51PointLine_OneLabel(benchmark::State& state) 
   for (int i = 0; i < 51; ++i)
     line.SetPosition(i, {3.5f * std::cos(static_cast<float>(i) * 0.2f), 3.5f * std::sin(static_cast<float>(i) * 0.23f)});
 
+  // The label is an interface text on a canvas, as the game's screens have them.
+  auto& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<Engine::Canvas>();
+  auto& labelObject = world.CreateObject("Label", &canvas.transform());
+  auto& rect = labelObject.AddComponent<Engine::RectTransform>();
+  rect.anchorMin = {0.0f, 1.0f};
+  rect.anchorMax = {1.0f, 1.0f};
+  rect.pivot = {0.5f, 1.0f};
+  rect.sizeDelta = {0.0f, 160.0f};
+  auto& label = labelObject.AddComponent<Engine::Text>();
+  label.text = "Level 12";
+  label.fontSize = 72.0f;
+  label.alignment = Engine::TextAlign::Center;
+
   Engine::OffscreenTarget target(width, height);
   if (!target.ok()) {
     state.SkipWithError("no offscreen target");
@@ -43,12 +61,6 @@ void BM_OffscreenFrame_100Sprites_51PointLine_OneLabel(benchmark::State& state) 
   Engine::DrawList list;
   for (auto _ : state) {
     Engine::SceneDrawer::Build(world, list, width, height);
-    Engine::DrawList::Text label;
-    label.text = "Level 12";
-    label.pixelSize = 72.0f * static_cast<float>(height) / 1920.0f;
-    label.box = {0.0f, static_cast<float>(height) * 0.85f, static_cast<float>(width), static_cast<float>(height) * 0.1f};
-    label.align = Engine::TextAlign::Center;
-    list.Add(label);
     target.Draw(list);
   }
   state.SetItemsProcessed(state.iterations());  // items per second = frames per second

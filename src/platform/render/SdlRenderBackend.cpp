@@ -60,10 +60,14 @@ bool SdlRenderBackend::StartLibraries() {
 }
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(std::max(1, width)), height_(std::max(1, height)) {}
+    : renderer_(renderer), width_(std::max(1, width)), height_(std::max(1, height)) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+}
 
 SdlRenderBackend::~SdlRenderBackend() {
   for (auto& [key, t] : art_) SDL_DestroyTexture(t.texture);
+  for (auto& [key, t] : turned_) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : text_) SDL_DestroyTexture(t.texture);
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
   if (lightMap_) SDL_DestroyTexture(lightMap_);
@@ -109,6 +113,7 @@ const SdlRenderBackend::ArtTexture* SdlRenderBackend::Art(const std::string& nam
   }
   ArtTexture entry;
   entry.lastUsed = frame_;
+  entry.id = ++nextArtId_;
   const auto path = Art::PathOf(name);
   SDL_Surface* surface = nullptr;
   if (path && path->extension() == ".svg") {
@@ -162,11 +167,63 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
   if (s.rotation == 0.0f && flip == 0) {
     SDL_RenderCopyF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst);
-  } else {
-    // SDL turns clockwise on a y-down screen; the game turns counter-clockwise with y up.
-    SDL_RenderCopyExF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst, -s.rotation, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    return;
   }
+  if (software_ && whole) {
+    const int degrees = static_cast<int>(std::lround(s.rotation)) % 360;
+    const int w = static_cast<int>(std::lround(dw)), h = static_cast<int>(std::lround(dh));
+    if (const ArtTexture* turned = w > 0 && h > 0 ? Turned(*art, w, h, (degrees + 360) % 360, flip) : nullptr) {
+      SDL_SetTextureColorMod(turned->texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(turned->texture, c.a);
+      SDL_SetTextureBlendMode(turned->texture, s.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      const float tw = static_cast<float>(turned->width), th = static_cast<float>(turned->height);
+      const SDL_FRect box{center.x - tw * 0.5f, static_cast<float>(height_) - center.y - th * 0.5f, tw, th};
+      SDL_RenderCopyF(renderer_, turned->texture, nullptr, &box);
+      return;
+    }
+  }
+  // SDL turns clockwise on a y-down screen; the game turns counter-clockwise with y up.
+  SDL_RenderCopyExF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst, -s.rotation, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+const SdlRenderBackend::ArtTexture* SdlRenderBackend::Turned(const ArtTexture& art, int width, int height,
+                                                             int degrees, int flip) {
+  const auto key = std::make_tuple(art.id, width, height, degrees, flip);
+  if (auto it = turned_.find(key); it != turned_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  ArtTexture entry;
+  entry.lastUsed = frame_;
+  const double rad = static_cast<double>(degrees) * 3.14159265358979 / 180.0;
+  const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+  entry.width = static_cast<int>(std::ceil(width * c + height * s)) + 2;
+  entry.height = static_cast<int>(std::ceil(width * s + height * c)) + 2;
+  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, entry.width,
+                                    entry.height);
+  if (entry.texture) {
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, entry.texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // Copied as it is, alpha included; the tint and blending come when it is drawn.
+    SDL_SetTextureColorMod(art.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(art.texture, 255);
+    SDL_SetTextureBlendMode(art.texture, SDL_BLENDMODE_NONE);
+    const SDL_FRect dst{(static_cast<float>(entry.width) - static_cast<float>(width)) * 0.5f,
+                        (static_cast<float>(entry.height) - static_cast<float>(height)) * 0.5f,
+                        static_cast<float>(width), static_cast<float>(height)};
+    SDL_RenderCopyExF(renderer_, art.texture, nullptr, &dst, -static_cast<double>(degrees), nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    ApplyClip();
+  }
+  auto& stored = turned_[key] = entry;
+  return stored.texture ? &stored : nullptr;
 }
 
 void SdlRenderBackend::DrawMesh(const DrawList::Mesh& m) {
@@ -347,6 +404,14 @@ void SdlRenderBackend::Evict() {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
       SDL_DestroyTexture(it->second.texture);
       it = art_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = turned_.begin(); it != turned_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = turned_.erase(it);
     } else {
       ++it;
     }

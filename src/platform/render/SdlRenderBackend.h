@@ -41,6 +41,7 @@ class SdlRenderBackend {
  private:
   struct ArtTexture {
     SDL_Texture* texture = nullptr;
+    std::uint64_t id = 0;  // never reused, unlike a freed texture's address
     int width = 0;
     int height = 0;
     std::uint64_t lastUsed = 0;
@@ -53,6 +54,11 @@ class SdlRenderBackend {
   };
 
   void DrawSprite(const DrawList::Sprite& s);
+  /// The picture turned (and flipped) at a whole degree and a drawn size, made once: SDL's
+  /// software renderer turns a picture pixel by pixel on every draw, which made a field of
+  /// walking critters cost three times as much as standing ones. nullptr when it cannot be
+  /// made; the caller then turns it the slow way.
+  const ArtTexture* Turned(const ArtTexture& art, int width, int height, int degrees, int flip);
   void DrawMesh(const DrawList::Mesh& m);
   void DrawText(const DrawList::Text& t);
   void PushClip(const Rect& r);
@@ -69,6 +75,9 @@ class SdlRenderBackend {
   int height_;
   std::uint64_t frame_ = 0;
   std::map<std::tuple<std::string, int>, ArtTexture> art_;
+  std::map<std::tuple<std::uint64_t, int, int, int, int>, ArtTexture> turned_;  // by art id, size, angle, flip
+  std::uint64_t nextArtId_ = 0;
+  bool software_ = false;  // SDL's software renderer: pictures are turned once, then reused
   std::map<std::tuple<std::string, int, bool, int, int>, TextTexture> text_;
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
   std::vector<Rect> clips_;

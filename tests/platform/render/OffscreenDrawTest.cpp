@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/ProjectSettings.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Art.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
@@ -62,6 +63,27 @@ TEST_F(OffscreenDrawTest, SortingOrderAndLayersDecideWhatCovers) {
   ExpectColor(target, 25, 50, 0, 0, 255);
   ExpectColor(target, 75, 50, 0, 255, 0);
   ExpectColor(target, 50, 50, 0, 0, 0);  // the background between them
+}
+
+TEST_F(OffscreenDrawTest, TurnedSpritesCoverTheirTurnedShapeFrameAfterFrame) {
+  // A 4 x 1 bar turned a quarter turn stands upright; turned 45 degrees it lies along the
+  // diagonal. Drawn twice, so the second frame reuses what the first one turned.
+  Engine::GameObject* bar = Build({{"name", "Bar"},
+                                   {"rotation", 90},
+                                   {"scale", {4, 1}},
+                                   {"components", {{{"type", "SpriteRenderer"}, {"sprite", "square"}, {"color", "#ffff00"}}}}});
+  OffscreenTarget target(100, 100);
+  for (int frame = 0; frame < 2; ++frame) {
+    target.DrawWorld(world);
+    ExpectColor(target, 50, 68, 255, 255, 0);
+    ExpectColor(target, 50, 32, 255, 255, 0);
+    ExpectColor(target, 68, 50, 0, 0, 0);
+  }
+  bar->transform().SetLocalRotation(45);
+  target.DrawWorld(world);
+  ExpectColor(target, 62, 62, 255, 255, 0);
+  ExpectColor(target, 37, 37, 255, 255, 0);
+  ExpectColor(target, 62, 37, 0, 0, 0);
 }
 
 TEST_F(OffscreenDrawTest, LineRunsFromItsStartColourToItsEndColour) {
