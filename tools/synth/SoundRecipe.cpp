@@ -12,7 +12,7 @@
 namespace Synth {
 namespace {
 
-using Json = nlohmann::json;
+using Json = Engine::Json;
 
 // A sound longer than this is a typo in a duration, not a sound effect.
 constexpr double kLongestSound = 30.0;
@@ -22,19 +22,6 @@ constexpr std::array<std::pair<std::string_view, Wave>, 5> kWaves{{
     {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw}, {"noise", Wave::Noise}}};
 constexpr std::array<std::pair<std::string_view, Curve>, 2> kCurves{{{"exponential", Curve::Exponential}, {"linear", Curve::Linear}}};
 
-std::string Describe(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null: return "nothing";
-    case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return "the string " + value.dump();
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + value.dump();
-    case Json::value_t::array: return value.empty() ? "an empty list" : "a list";
-    case Json::value_t::object: return "an object";
-    default: return value.dump();
-  }
-}
 
 std::string Seconds(double s) {
   std::ostringstream out;
@@ -70,7 +57,7 @@ class Reader {
     errors_.push_back(line + text);
   }
   void Expected(const std::string& field, const std::string& expected, const Json& got) {
-    Error(field, "expected " + expected + ", got " + Describe(got));
+    Error(field, "expected " + expected + ", got " + Engine::DescribeJson(got));
   }
 
   /// A number within `range`; `fallback` when the key is absent (required fields pass nothing).
@@ -185,7 +172,7 @@ RecipeRead ReadRecipe(const Json& json, const std::string& file) {
   RecipeRead result;
   Reader r(file, result.errors);
   if (!json.is_object()) {
-    r.Error("", "expected a recipe object, got " + Describe(json));
+    r.Error("", "expected a recipe object, got " + Engine::DescribeJson(json));
     return result;
   }
   r.OnlyKeys(json, "", {"duration", "volume", "seed", "layers"}, "a sound");

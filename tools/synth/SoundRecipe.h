@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/assets/Json.h"
 
 /// Sound recipes: the game's sound effects written as JSON (content/sound/NAME.json) and
 /// synthesised into WAV files at build time. content/README.md documents the format.
@@ -45,7 +45,7 @@ struct RecipeRead {
 };
 
 /// `file` only names the source in error lines.
-RecipeRead ReadRecipe(const nlohmann::json& json, const std::string& file);
+RecipeRead ReadRecipe(const Engine::Json& json, const std::string& file);
 /// Reads and parses a recipe file; `shownAs` names it in error lines (the path by default).
 RecipeRead LoadRecipe(const std::filesystem::path& path, const std::string& shownAs = {});
 
