@@ -54,13 +54,13 @@ import -window "$wid" "$out/shot.png"
 xdotool mouseup 1
 
 # Pixels of a colour (within 25%) in a box given in world units: picture, centre x, y, half
-# size, colour.
+# size, colour. ImageMagick's own convert, by its full path, whatever else is on PATH.
 count() {
   local picture=$1
   shift
   read -r px py < <(to_px "$1" "$2")
   local half=$(awk -v h="$3" 'BEGIN { printf "%d", h * 48 }')
-  convert "$picture" -crop "$((2 * half))x$((2 * half))+$((px - half))+$((py - half))" +repage \
+  /usr/bin/convert "$picture" -crop "$((2 * half))x$((2 * half))+$((px - half))+$((py - half))" +repage \
     -fuzz 25% -transparent "$4" -alpha extract -negate -format '%[fx:round(mean*w*h)]' info:
 }
 # Around and above the target, where the loop was cut out of the line: only new sparks are
