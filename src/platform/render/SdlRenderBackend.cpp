@@ -269,7 +269,7 @@ void SdlRenderBackend::DrawText(const DrawList::Text& t) {
   const auto key = std::make_tuple(t.text, size, t.bold, wrap, static_cast<int>(t.align));
   auto it = text_.find(key);
   if (it == text_.end()) {
-    TextTexture entry;
+    ArtTexture entry;
     if (TTF_Font* font = Font(size, t.bold)) {
       int w = 0, h = 0;
       TTF_SizeUTF8(font, t.text.c_str(), &w, &h);
@@ -290,7 +290,7 @@ void SdlRenderBackend::DrawText(const DrawList::Text& t) {
     }
     it = text_.emplace(key, entry).first;
   }
-  TextTexture& tex = it->second;
+  ArtTexture& tex = it->second;
   tex.lastUsed = frame_;
   if (!tex.texture) return;
   const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
@@ -400,30 +400,16 @@ void SdlRenderBackend::DrawLighting(const DrawList::Lighting& l) {
 }
 
 void SdlRenderBackend::Evict() {
-  for (auto it = art_.begin(); it != art_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = art_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = turned_.begin(); it != turned_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = turned_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = text_.begin(); it != text_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = text_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  auto drop = [this](auto& cache) {
+    std::erase_if(cache, [this](auto& entry) {
+      if (frame_ - entry.second.lastUsed <= kKeepFrames) return false;
+      SDL_DestroyTexture(entry.second.texture);
+      return true;
+    });
+  };
+  drop(art_);
+  drop(turned_);
+  drop(text_);
 }
 
 }  // namespace Engine

@@ -39,15 +39,10 @@ class SdlRenderBackend {
   static bool StartLibraries();
 
  private:
+  /// A picture or a laid-out text as a texture, with the frame it was last drawn in.
   struct ArtTexture {
     SDL_Texture* texture = nullptr;
     std::uint64_t id = 0;  // never reused, unlike a freed texture's address
-    int width = 0;
-    int height = 0;
-    std::uint64_t lastUsed = 0;
-  };
-  struct TextTexture {
-    SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     std::uint64_t lastUsed = 0;
@@ -78,7 +73,7 @@ class SdlRenderBackend {
   std::map<std::tuple<std::uint64_t, int, int, int, int>, ArtTexture> turned_;  // by art id, size, angle, flip
   std::uint64_t nextArtId_ = 0;
   bool software_ = false;  // SDL's software renderer: pictures are turned once, then reused
-  std::map<std::tuple<std::string, int, bool, int, int>, TextTexture> text_;
+  std::map<std::tuple<std::string, int, bool, int, int>, ArtTexture> text_;
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
   std::vector<Rect> clips_;
   SDL_Texture* lightMap_ = nullptr;
