@@ -25,7 +25,18 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       out = args[++i];
       return true;
     };
+    // A whole number from lo to hi, or the line saying what the flag takes.
+    auto number = [&](long long lo, long long hi, const std::string& takes, long long& out) -> bool {
+      std::string text;
+      if (!value(text)) return false;
+      if (!ParseInt(text, out) || out < lo || out > hi) {
+        error = arg + " takes " + takes + ", not \"" + text + "\"";
+        return false;
+      }
+      return true;
+    };
     std::string v;
+    long long n = 0;
     if (arg == "--help" || arg == "-h") {
       cl.help = true;
     } else if (arg == "--version") {
@@ -35,12 +46,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (arg == "--scene") {
       if (!value(cl.scene)) return std::nullopt;
     } else if (arg == "--frames") {
-      long long n = 0;
-      if (!value(v)) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0 || n > 100000000) {
-        error = "--frames takes a whole number of frames, not \"" + v + "\"";
-        return std::nullopt;
-      }
+      if (!number(0, 100000000, "a whole number of frames", n)) return std::nullopt;
       cl.frames = static_cast<int>(n);
     } else if (arg == "--frame-time") {
       if (!value(v)) return std::nullopt;
@@ -52,12 +58,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       }
       cl.frameTime = t;
     } else if (arg == "--seed") {
-      long long n = 0;
-      if (!value(v)) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFll) {
-        error = "--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"";
-        return std::nullopt;
-      }
+      if (!number(0, 0xFFFFFFFFll, "a whole number from 0 to 4294967295", n)) return std::nullopt;
       cl.seed = static_cast<std::uint32_t>(n);
     } else if (arg == "--data-dir") {
       if (!value(cl.dataDir)) return std::nullopt;
@@ -70,12 +71,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (arg == "--screenshot") {
       if (!value(cl.screenshot)) return std::nullopt;
     } else if (arg == "--at") {
-      long long n = 0;
-      if (!value(v)) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0 || n > 100000000) {
-        error = "--at takes a frame number, not \"" + v + "\"";
-        return std::nullopt;
-      }
+      if (!number(0, 100000000, "a frame number", n)) return std::nullopt;
       cl.at = static_cast<int>(n);
     } else if (arg == "--size") {
       if (!value(v)) return std::nullopt;

@@ -42,9 +42,8 @@ void ScreenShake::LateUpdate() {
   const float a = static_cast<float>(phase_) * 2.3999632f;  // the golden angle, in radians
   transform().SetPosition(rest_ + Engine::Vector2{std::cos(a), std::sin(a)} * (strength_ * k));
   if (light_) {
-    const Engine::Color& f = flashColor;
-    light_->color = {lightRest_.r + (f.r - lightRest_.r) * k, lightRest_.g + (f.g - lightRest_.g) * k,
-                     lightRest_.b + (f.b - lightRest_.b) * k, lightRest_.a};
+    light_->color = Engine::Color::Lerp(lightRest_, flashColor, k);
+    light_->color.a = lightRest_.a;
   }
 }
 

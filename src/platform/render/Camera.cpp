@@ -73,6 +73,16 @@ Vector2 Camera::WorldToViewportPoint(Vector2 world) const {
   return {(offset.x / half.x + 1.0f) * 0.5f, (offset.y / half.y + 1.0f) * 0.5f};
 }
 
+WorldView Camera::View() const {
+  const Transform& t = transform();
+  WorldView view;
+  view.cameraPosition = t.position();
+  view.cameraRotation = t.rotation();
+  view.pixelsPerUnit = static_cast<float>(Screen::height()) / (2.0f * HalfExtents().y);
+  view.screenCenter = {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
+  return view;
+}
+
 Vector2 Camera::ScreenToWorldPoint(Vector2 screenPixels) const {
   return ViewportToWorldPoint(ScreenToViewportPoint(screenPixels));
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/WorldView.h"
 
 namespace Engine {
 
@@ -46,6 +47,8 @@ class Camera : public Component {
   Vector2 ViewportToScreenPoint(Vector2 viewport) const;
   Vector2 ViewportToWorldPoint(Vector2 viewport) const;
   Vector2 WorldToViewportPoint(Vector2 world) const;
+  /// This frame's world-to-screen mapping, for drawing (the same as WorldToScreenPoint).
+  WorldView View() const;
 
   void Describe(Fields& fields) override;
 

@@ -9,10 +9,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-Color Mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 void AddFan(DrawList::Mesh& mesh, Vector2 center, float radius, Color color, int segments) {
   const int first = static_cast<int>(mesh.vertices.size());
   mesh.vertices.push_back({center, color, {}});
@@ -56,7 +52,7 @@ void DrawList::AddPolyline(const std::vector<Vector2>& points, float width, Colo
   std::vector<Color> colors(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     const float t = total > 0.0f ? along[i] / total : static_cast<float>(i) / static_cast<float>(points.size() - 1);
-    colors[i] = Mix(startColor, endColor, t);
+    colors[i] = Color::Lerp(startColor, endColor, t);
   }
   AddPolyline(points, std::vector<float>(points.size(), width), colors);
 }

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenOverlay.h"
 #include "platform/render/Screen.h"
 
 namespace Engine {
@@ -91,11 +92,7 @@ void SceneDrawer::Build(World& world, DrawList& list, int width, int height) {
   const Camera* camera = Camera::main();
   if (camera) {
     list.clearColor = camera->backgroundColor;
-    WorldView view;
-    view.cameraPosition = camera->transform().position();
-    view.cameraRotation = camera->transform().rotation();
-    view.pixelsPerUnit = static_cast<float>(Screen::height()) / (2.0f * std::max(camera->orthographicSize, 1e-4f));
-    view.screenCenter = {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
+    const WorldView view = camera->View();
 
     struct Entry {
       int layer;

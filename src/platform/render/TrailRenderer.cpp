@@ -36,8 +36,7 @@ void TrailRenderer::Draw(DrawList& list, const WorldView& view) {
     const float t = time > 0.0f ? std::clamp(static_cast<float>(age / time), 0.0f, 1.0f) : 1.0f;
     screen.push_back(view.ToScreen(world));
     widths.push_back(width * view.pixelsPerUnit);
-    colors.push_back({startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
-                      startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t});
+    colors.push_back(Color::Lerp(startColor, endColor, t));
   };
   for (const Point& p : points_) add(p.position, now - p.born);
   // The trail reaches the object itself, not only its last recorded point.

@@ -5,7 +5,7 @@
 
 #include "platform/assets/Fields.h"
 #include "platform/render/Rect.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/ScreenOverlay.h"
 
 namespace Engine {
 
