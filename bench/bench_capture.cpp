@@ -4,6 +4,7 @@
 
 #include "capture/GameCursor.h"
 #include "platform/core/World.h"
+#include "platform/physics/box2d/Box2DPhysics.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
@@ -22,13 +23,15 @@ class Bug : public Engine::Component, public ICaptureObject {
 };
 
 void BM_CursorFrame_51PointLine_100CaptureObjects(benchmark::State& state) {
-  Engine::World world;
+  Engine::WorldDef def;
+  def.seed = 5;
+  Engine::World world(def);
+  Engine::InstallBox2DPhysics(world);
   world.CreateObject("Camera").AddComponent<Engine::Camera>();
   auto& cursorObject = world.CreateObject("Cursor");
   cursorObject.AddComponent<Engine::LineRenderer>();
   auto& cursor = cursorObject.AddComponent<GameCursor>();
   cursor.TargetCollisionLayer = 1u << 8;
-  Engine::Random::InitState(5);
   for (int i = 0; i < 100; ++i) {
     auto& bug = world.CreateObject("Bug");
     bug.SetLayer(8);

@@ -31,10 +31,12 @@ BENCHMARK(BM_FrameStep_1000IdleObjects);
 void BM_PoolLookup_200Pooled(benchmark::State& state) {
   Engine::Content content;
   RegisterGameTypes(content.types());
-  Engine::ProjectSettings::Current().tags = {"Untagged", "Critter", "SpiderWeb Projectile"};
+  content.projectSettings().tags = {"Untagged", "Critter", "SpiderWeb Projectile"};
   content.LoadAssets({{"Ant.json", {{"type", "Template"}, {"name", "Ant"}, {"tag", "Critter"}}},
                       {"Web.json", {{"type", "Template"}, {"name", "Web"}, {"tag", "SpiderWeb Projectile"}}}});
-  Engine::World world(&content);
+  Engine::WorldDef def;
+  def.content = &content;
+  Engine::World world(def);
   auto& pool = world.CreateObject("Pool", nullptr, false).AddComponent<ObjectPool>();
   ObjectPoolItem webs, ants;
   webs.amountToPool = 100;

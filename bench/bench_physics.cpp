@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/World.h"
+#include "platform/physics/box2d/Box2DPhysics.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 
@@ -15,6 +16,7 @@ constexpr int kCritterLayer = 8;
 
 void BM_StrokeLinecasts_50Segments_100MovingCircles(benchmark::State& state) {
   Engine::World world;
+  Engine::InstallBox2DPhysics(world);
   std::vector<Engine::Transform*> critters;
   for (int i = 0; i < 100; ++i) {
     Engine::GameObject& o = world.CreateObject("Critter");

@@ -11,7 +11,7 @@
 #include "platform/render/Art.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/OffscreenTarget.h"
+#include "platform/sdl/OffscreenTarget.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -23,8 +23,9 @@ namespace {
 void BM_OffscreenFrame_100Sprites_51PointLine_OneLabel(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  Engine::Art::SetFolder(std::filesystem::path(CRITTERLOOP_CONTENT_DIR) / "art");
-  Engine::World world;
+  Engine::WorldDef def;
+  def.artFolder = std::filesystem::path(CRITTERLOOP_CONTENT_DIR) / "art";
+  Engine::World world(def);
   world.CreateObject("Camera").AddComponent<Engine::Camera>();
   for (int i = 0; i < 100; ++i) {
     auto& bug = world.CreateObject("Bug");

@@ -9,6 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/box2d/Box2DPhysics.h"
 #include "platform/physics/CircleCollider2D.h"
 
 using Engine::Vector2;
@@ -122,6 +124,9 @@ void CaptureField::CloseLoop(std::size_t crossed) {
 RunResult Run(int critters, int frames, std::uint32_t seed) {
   Lcg rng(seed);  // outlives the world, whose critters draw from it
   Engine::World world;
+  Engine::InstallBox2DPhysics(world);
+  // The workload's line misses a critter it starts inside; it enters the ones it hits.
+  world.Service<Engine::PhysicsScene>().queriesStartInColliders = false;
   std::vector<Engine::Handle<Engine::Transform>> transforms;
   transforms.reserve(static_cast<std::size_t>(critters));
   // Created in index order, so their Updates run in index order each frame.

@@ -1,21 +1,23 @@
 #include "app/HeadlessRunner.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "capture/GameCursor.h"
 #include "platform/assets/ObjectBuilder.h"
-#include "platform/assets/Operations.h"
+#include "platform/core/reflection/Operations.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/render/OffscreenTarget.h"
-#include "platform/render/Screen.h"
+#include "platform/sdl/OffscreenTarget.h"
+#include "platform/core/Screen.h"
 
 namespace {
 
@@ -72,12 +74,13 @@ class ScriptPlayer {
         else touches.Up(a.finger, at);
         break;
       }
-      case ScriptAction::Kind::Spawn: {
-        Engine::ObjectBuilder builder(world_, world_.content(), "script action " + std::to_string(a.number));
-        builder.Build(a.spec);
-        builder.Finish();
+      case ScriptAction::Kind::Spawn:
+        if (Engine::ContentLibrary* content = world_.content()) {
+          content->Build(world_, a.spec, "script action " + std::to_string(a.number));
+        } else {
+          Engine::Log::Error(where + "no content is loaded to build the object from");
+        }
         break;
-      }
       case ScriptAction::Kind::Dump: {
         Engine::GameObject* target = world_.Find(a.target);
         if (!target) {
@@ -119,9 +122,12 @@ int RunHeadless(const CommandLine& options) {
   if (!session.Start(options, "Sandbox")) return 1;
   Engine::World& world = session.world();
 
-  // Every game event raised shows in the trace as it happens.
-  const Engine::HandlerKey captureKey =
-      GameCursor::OnObjectCapture.Add([&trace] { trace.Event("OnObjectCapture", Engine::Json::array()); });
+  // Every game event the layers registered shows in the trace as it is raised.
+  std::vector<std::function<void()>> stopListening;
+  for (const auto& event : session.content().types().events()) {
+    stopListening.push_back(
+        event.listen([&trace](std::string_view name, const Engine::Json& args) { trace.Event(name, args); }));
+  }
 
   const Script script = options.script.empty() ? Script{} : Script::Load(options.script);
   ScriptPlayer player(script, world, trace);
@@ -138,7 +144,7 @@ int RunHeadless(const CommandLine& options) {
     Engine::Log::Warning("The run ended after " + std::to_string(options.frames) + " frames with " +
                          std::to_string(player.left()) + " script actions not done");
   world.Clear();
-  GameCursor::OnObjectCapture.Remove(captureKey);
+  for (const auto& stop : stopListening) stop();
   // A screenshot asked for and not written is a failed run: whoever asked is waiting for it.
   return shotOk ? 0 : 1;
 }

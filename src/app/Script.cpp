@@ -1,7 +1,7 @@
 #include "app/Script.h"
 
 #include "platform/assets/Content.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/reflection/Fields.h"
 #include "platform/core/Log.h"
 
 namespace {

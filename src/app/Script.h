@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 #include "platform/core/Vector2.h"
 
 /// One timed action of a headless run's script (see CommandLine::Usage for the format).

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 /// The headless run's trace: one JSON object per line, for every log line, state dump and

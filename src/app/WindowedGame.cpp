@@ -6,7 +6,7 @@
 
 #include "app/GameSession.h"
 #include "platform/core/Log.h"
-#include "platform/render/GameWindow.h"
+#include "platform/sdl/GameWindow.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int RunWindowed(const CommandLine& options) {
   Engine::World& world = session.world();
 
   double last = window->Seconds();
-  while (window->PumpEvents()) {
+  while (window->PumpEvents(world)) {
     const double start = window->Seconds();
     const float dt = static_cast<float>(std::clamp(start - last, 0.0, kLongestFrame));
     last = start;

@@ -1,6 +1,9 @@
 #include "capture/CaptureTypes.h"
 
 #include "capture/GameCursor.h"
-#include "platform/assets/TypeRegistry.h"
+#include "platform/core/reflection/TypeRegistry.h"
 
-void RegisterCaptureTypes(Engine::TypeRegistry& types) { types.AddComponent<GameCursor>(); }
+void RegisterCaptureTypes(Engine::TypeRegistry& types) {
+  types.AddComponent<GameCursor>();
+  types.AddEvent("OnObjectCapture", GameCursor::OnObjectCapture);
+}

@@ -7,7 +7,6 @@
 
 #include "capture/ICaptureObject.h"
 #include "foundations/variables/BoolVariable.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/render/LineRenderer.h"

@@ -7,7 +7,7 @@
 #include "foundations/variables/MaterialVariable.h"
 #include "foundations/variables/StringVariable.h"
 #include "foundations/variables/TransformVariable.h"
-#include "platform/assets/TypeRegistry.h"
+#include "platform/core/reflection/TypeRegistry.h"
 
 void RegisterFoundationTypes(Engine::TypeRegistry& types) {
   types.AddAsset<BoolVariable>();

@@ -1,6 +1,6 @@
 #include "platform/PlatformTypes.h"
 
-#include "platform/assets/TypeRegistry.h"
+#include "platform/core/reflection/TypeRegistry.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 
 namespace {
 

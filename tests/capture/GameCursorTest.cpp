@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "support/TestWorld.h"
 
 namespace {

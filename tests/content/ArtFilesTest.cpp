@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 // a word: a picture using these comes out with holes or not at all.
 TEST(ArtFilesTest, EveryPictureIsOneTheRasteriserDrawsWhole) {
   const fs::path folder = fs::path(CRITTERLOOP_CONTENT_DIR) / "art";
-  const fs::path previousFolder = Engine::Art::folder();
-  Engine::Art::SetFolder(folder);
+  Engine::ArtLibrary art(folder);
   const std::regex unsupported(R"(<(text|filter|mask|clipPath|pattern|use|style|image|symbol|foreignObject)\b|\sclass=)");
   const std::regex gradient(R"(<(linear|radial)Gradient\b[^>]*>)");
   const std::regex id(R"re(\sid="([^"]+)")re");
@@ -33,7 +32,7 @@ TEST(ArtFilesTest, EveryPictureIsOneTheRasteriserDrawsWhole) {
     text << std::ifstream(entry.path()).rdbuf();
     const std::string svg = text.str();
 
-    EXPECT_TRUE(Engine::Art::NaturalSize(name)) << name << ": no readable size";
+    EXPECT_TRUE(art.NaturalSize(name)) << name << ": no readable size";
     std::smatch m;
     EXPECT_FALSE(std::regex_search(svg, m, unsupported)) << name << ": uses " << m.str();
     // Gradients measured on the shape's own box come out as one flat colour (or nothing).
@@ -46,7 +45,6 @@ TEST(ArtFilesTest, EveryPictureIsOneTheRasteriserDrawsWhole) {
       EXPECT_TRUE(ids.count((*it)[1])) << name << ": paints with #" << (*it)[1] << ", which is not defined";
   }
   EXPECT_GT(pictures, 0);
-  Engine::Art::SetFolder(previousFolder);
 }
 
 }  // namespace

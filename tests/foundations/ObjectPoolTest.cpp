@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "foundations/pool/ObjectPool.h"
-#include "platform/assets/Operations.h"
-#include "platform/assets/ProjectSettings.h"
+#include "platform/core/reflection/Operations.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/TestWorld.h"
 
@@ -18,8 +18,8 @@ namespace {
 // a sprite on the root or none, and a bigger fire that takes its tag from another template.
 class ObjectPoolTest : public TestSupport::TestWorld {
  protected:
-  ObjectPoolTest() : savedSettings_(Engine::ProjectSettings::Current()) {
-    Engine::ProjectSettings::Current().tags = {"Untagged", "LadyBug", "SpiderWeb Projectile",
+  ObjectPoolTest() {
+    world.projectSettings().tags = {"Untagged", "LadyBug", "SpiderWeb Projectile",
                                                "ProjectileFire"};
     content.LoadAssets({
         {"LadyBug.json", Json::parse(R"({"type": "Template", "name": "LadyBug", "tag": "LadyBug",
@@ -31,7 +31,6 @@ class ObjectPoolTest : public TestSupport::TestWorld {
          Json::parse(R"({"type": "Template", "name": "BigFire", "template": "Fire", "scale": 2})")},
     });
   }
-  ~ObjectPoolTest() override { Engine::ProjectSettings::Current() = savedSettings_; }
 
   ObjectPool& MakePool(const char* items) {
     GameObject* object =
@@ -45,7 +44,6 @@ class ObjectPoolTest : public TestSupport::TestWorld {
   }
 
  private:
-  Engine::ProjectSettings savedSettings_;
 };
 
 TEST_F(ObjectPoolTest, CopiesStartOffAndDrawInCreationOrderAcrossItems) {

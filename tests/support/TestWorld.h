@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -10,38 +12,24 @@
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/files/AppFolders.h"
-#include "platform/input/Input.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/random/Random.h"
-#include "platform/render/Screen.h"
+#include "platform/physics/box2d/Box2DPhysics.h"
 
 namespace TestSupport {
 
-/// A fresh world with every game type registered, an empty content set, a private data
-/// folder and a fixed seed: what each behaviour test starts from.
+/// What each behaviour test starts from: every game type registered, an empty content set,
+/// and a world with Box2D physics, a private data folder, seed 1 and a phone screen. The
+/// world owns every service a test touches, so nothing carries over to the next test.
 class TestWorld : public ::testing::Test {
  protected:
-  TestWorld() : world(&content) {
+  TestWorld() : world(Definition(content, dataDir)) {
     RegisterGameTypes(content.types());
-    content.Attach(world);
-    Engine::Input::Attach(world);
-    dataDir = std::filesystem::temp_directory_path() /
-              ("critterloop-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir);
-    Engine::AppFolders::SetOverride(dataDir);
-    Engine::PlayerPrefs::Reload();
-    Engine::Random::InitState(1);
-    Engine::Screen::Reset();  // the screen size is shared by every test
+    Engine::InstallBox2DPhysics(world);
   }
   // The world is emptied before the fixture's own members go, since the objects' last
   // callbacks may still write to them.
   void TearDown() override { world.Clear(); }
   ~TestWorld() override {
     world.Clear();
-    Engine::PlayerPrefs::Reload();
-    Engine::AppFolders::SetOverride({});
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
@@ -60,8 +48,24 @@ class TestWorld : public ::testing::Test {
   }
 
   Engine::Content content;
+  std::filesystem::path dataDir = FreshDataDir();
   Engine::World world;
-  std::filesystem::path dataDir;
+
+ private:
+  static std::filesystem::path FreshDataDir() {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("critterloop-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    return dir;
+  }
+  static Engine::WorldDef Definition(Engine::Content& content, const std::filesystem::path& dataDir) {
+    Engine::WorldDef def;
+    def.content = &content;
+    def.dataDir = dataDir;
+    def.seed = 1;
+    return def;
+  }
 };
 
 }  // namespace TestSupport

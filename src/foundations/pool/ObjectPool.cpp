@@ -1,18 +1,16 @@
 #include "foundations/pool/ObjectPool.h"
 
-#include "platform/assets/Content.h"
-#include "platform/assets/ObjectBuilder.h"
+#include "platform/core/ContentLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/core/reflection/Fields.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
 
 // The tag a copy of the template gets, which is what users ask the pool for.
-std::string TemplateTag(const Engine::Template& tmpl, const Engine::Content& content) {
-  Engine::Json spec{{"template", tmpl.name()}};
-  Engine::LoadContext ignored;  // the copies themselves report what is wrong with the template
-  Engine::ExpandTemplates(spec, &content, ignored, tmpl.name());
+std::string TemplateTag(const Engine::Template& tmpl, const Engine::ContentLibrary& content) {
+  const Engine::Json spec = content.Expand(tmpl);
   const auto it = spec.find("tag");
   return it != spec.end() && it->is_string() ? it->get<std::string>() : "Untagged";
 }
@@ -46,12 +44,7 @@ Engine::GameObject* ObjectPool::AddCopy(const ObjectPoolItem& item) {
     Engine::Log::Warning("The object pool has an item with no object to pool");
     return nullptr;
   }
-  Engine::Content* content = gameObject().world().content();
-  if (!content) {
-    Engine::Log::Error("The object pool has no content to copy \"" + item.objectToPool->name() + "\" from");
-    return nullptr;
-  }
-  Engine::GameObject* copy = content->Instantiate(*item.objectToPool);
+  Engine::GameObject* copy = gameObject().world().Instantiate(*item.objectToPool);
   if (!copy) return nullptr;
   copy->SetActive(false);
   pooledObjects.push_back(copy->handle());
@@ -65,7 +58,7 @@ Engine::GameObject* ObjectPool::GetPooledObject(std::string_view tag) {
     if (object && !object->activeInHierarchy() && !object->destroyPending() && object->CompareTag(tag))
       return object;
   }
-  Engine::Content* content = gameObject().world().content();
+  const Engine::ContentLibrary* content = gameObject().world().content();
   if (!content) return nullptr;
   for (const ObjectPoolItem& item : itemsToPool) {
     if (!item.objectToPool || TemplateTag(*item.objectToPool, *content) != tag) continue;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/assets/Fields.h"
-#include "platform/assets/Template.h"
+#include "platform/core/Template.h"
+#include "platform/core/reflection/Fields.h"
 
 /// One kind of pooled object, a scene setting of the pool:
 ///   {"amountToPool": 6, "objectToPool": "LadyBug", "shouldExpand": true}

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/assets/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/reflection/Fields.h"
 
 /// A component setting that either holds its own constant or goes through a shared variable
 /// asset (U, a GenericVariable<T>), so a designer can wire a component to a shared value or

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/assets/Asset.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/Asset.h"
 #include "platform/core/Event.h"
+#include "platform/core/reflection/Fields.h"
 
 /// One shared value in a data asset, read and written by scene objects that do not know
 /// each other (the powerup switches are the game's own). Each write raises OnChangeValue.

@@ -1,4 +1,5 @@
 #include "foundations/variables/TransformVariable.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace {
 

@@ -1,35 +1,14 @@
 #include "platform/assets/Content.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
-#include "platform/assets/Fields.h"
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
-
-std::optional<Json> ReadJsonFile(const fs::path& path, LoadContext& ctx) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ctx.Error("", "cannot be read");
-    return std::nullopt;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  try {
-    return Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
-    // nlohmann's message names the byte offset and what it found there.
-    std::string what = e.what();
-    if (const auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
-    ctx.Error("", "is not valid JSON: " + what);
-    return std::nullopt;
-  }
-}
 
 std::string Content::DisplayName(const fs::path& file) const {
   if (root_.empty()) return file.generic_string();
@@ -39,13 +18,17 @@ std::string Content::DisplayName(const fs::path& file) const {
 }
 
 namespace {
+// Folder links are not followed (a link back up would never end); a file link that leads
+// nowhere, or round in a loop, is simply not a file.
 std::vector<fs::path> JsonFilesUnder(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return files;
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it); it.increment(ec)) {
-    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    std::error_code fileEc;
+    if (it->path().extension() == ".json" && it->is_regular_file(fileEc)) files.push_back(it->path());
   }
+  if (ec) Log::Warning("The content folder " + dir.string() + " could not be read to the end: " + ec.message());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -64,7 +47,7 @@ bool Content::Load(const fs::path& root) {
   if (fs::exists(projectFile, ec)) {
     LoadContext ctx;
     ctx.file = DisplayName(projectFile);
-    if (auto j = ReadJsonFile(projectFile, ctx)) ProjectSettings::Current() = ProjectSettings::FromJson(*j, ctx);
+    if (auto j = ReadJsonFile(projectFile, ctx)) settings_ = ProjectSettings::FromJson(*j, ctx);
     ok = ctx.Report() && ok;
   }
 
@@ -82,7 +65,7 @@ bool Content::Load(const fs::path& root) {
   }
   ok = LoadAssets(files) && ok;
 
-  for (const auto& path : JsonFilesUnder(root / "scenes")) scenes_[path.stem().string()] = path;
+  for (const auto& path : JsonFilesUnder(root / "scenes")) scenes_[path.stem().string()] = {path, std::nullopt};
   return ok;
 }
 
@@ -97,9 +80,9 @@ bool Content::LoadAssets(const std::vector<std::pair<std::string, Json>>& files)
     if (!j.is_object()) {
       ctx.Error("", "expected an object with \"type\" and \"name\", got " + DescribeJson(j));
     } else if (!j.contains("type") || !j["type"].is_string()) {
-      ctx.Error("type", "the asset's type name", j.value("type", Json()));
-    } else if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
-      ctx.Error("name", "the asset's name", j.value("name", Json()));
+      ctx.Error("type", "the asset's type name", j.contains("type") ? j["type"] : Json());
+    } else if (!j.contains("name") || !j["name"].is_string() || j["name"].get_ref<const std::string&>().empty()) {
+      ctx.Error("name", "the asset's name", j.contains("name") ? j["name"] : Json());
     } else {
       const std::string type = j["type"].get<std::string>();
       const std::string name = j["name"].get<std::string>();
@@ -156,20 +139,26 @@ std::shared_ptr<Asset> Content::FindAsset(std::string_view name) const {
   return it == assets_.end() ? nullptr : it->second;
 }
 
-GameObject* Content::Instantiate(std::string_view templateName, Transform* parent) {
-  auto tmpl = Find<Template>(templateName);
-  if (!tmpl) {
-    Log::Error("No template \"" + std::string(templateName) + "\" exists");
-    return nullptr;
-  }
-  return Instantiate(*tmpl, parent);
-}
-
-GameObject* Content::Instantiate(const Template& tmpl, Transform* parent) {
-  ObjectBuilder builder(World::Current(), this, tmpl.file());
+GameObject* Content::Instantiate(World& world, const Template& tmpl, Transform* parent) {
+  ObjectBuilder builder(world, this, tmpl.file());
   GameObject* object = builder.Build(Json{{"template", tmpl.name()}}, parent);
   builder.Finish();
   return object;
+}
+
+GameObject* Content::Build(World& world, const Json& spec, const std::string& label) {
+  ObjectBuilder builder(world, this, label);
+  GameObject* object = builder.Build(spec);
+  builder.Finish();
+  return object;
+}
+
+Json Content::Expand(const Template& tmpl) const {
+  Json spec{{"template", tmpl.name()}};
+  LoadContext ignored;  // the copies themselves report what is wrong with the template
+  std::vector<std::string> chain;
+  ExpandTemplates(spec, this, ignored, tmpl.name(), chain);
+  return spec;
 }
 
 bool Content::BuildScene(World& world, const std::string& name) {
@@ -178,35 +167,39 @@ bool Content::BuildScene(World& world, const std::string& name) {
     Log::Error("No scene \"" + name + "\" exists in " + DisplayName(root_ / "scenes"));
     return false;
   }
+  if (it->second.json) return BuildSceneJson(world, *it->second.json, "scene " + name);
   LoadContext ctx;
-  ctx.file = DisplayName(it->second);
-  auto j = ReadJsonFile(it->second, ctx);
+  ctx.file = DisplayName(it->second.file);
+  auto j = ReadJsonFile(it->second.file, ctx);
   if (!j) return ctx.Report();
   return BuildSceneJson(world, *j, ctx.file);
 }
 
+void Content::AddScene(const std::string& name, Json scene) { scenes_[name] = {{}, std::move(scene)}; }
+
 bool Content::BuildSceneJson(World& world, const Json& scene, const std::string& file) {
   ObjectBuilder builder(world, this, file);
   LoadContext& ctx = builder.context();
-  if (!scene.is_object() || scene.value("type", "") != "Scene") {
-    ctx.Error("type", "expected \"Scene\"", scene.is_object() ? scene.value("type", Json()) : scene);
+  if (!scene.is_object()) {
+    ctx.Error("", "expected a scene object {\"type\": \"Scene\", ...}, got " + DescribeJson(scene));
+    return builder.Finish();
+  }
+  const auto type = scene.find("type");
+  if (type == scene.end() || !type->is_string() || type->get_ref<const std::string&>() != "Scene") {
+    ctx.Error("type", "\"Scene\"", type == scene.end() ? Json() : *type);
     return builder.Finish();
   }
   if (scene.contains("name") && scene["name"].is_string()) world.SetSceneName(scene["name"].get<std::string>());
-  const Json objects = scene.value("objects", Json::array());
-  if (!objects.is_array()) {
-    ctx.Error("objects", "a list of objects", objects);
-  } else {
-    for (const auto& spec : objects) builder.Build(spec);
+  const auto objects = scene.find("objects");
+  if (objects != scene.end() && !objects->is_array()) {
+    ctx.Error("objects", "a list of objects", *objects);
+  } else if (objects != scene.end()) {
+    for (const auto& spec : *objects) builder.Build(spec);
   }
   for (const auto& [key, value] : scene.items()) {
     if (key != "type" && key != "name" && key != "objects") ctx.Warning(key, "unknown setting, ignored");
   }
   return builder.Finish();
-}
-
-void Content::Attach(World& world) {
-  world.SetSceneLoader([this](World& w, const std::string& name) { return BuildScene(w, name); });
 }
 
 std::vector<std::string> Content::SceneNames() const {

@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/assets/Asset.h"
-#include "platform/assets/Json.h"
-#include "platform/assets/ProjectSettings.h"
-#include "platform/assets/Template.h"
-#include "platform/assets/TypeRegistry.h"
+#include "platform/core/Asset.h"
+#include "platform/core/ContentLibrary.h"
+#include "platform/core/Json.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/Template.h"
+#include "platform/core/reflection/TypeRegistry.h"
 
 namespace Engine {
 
@@ -22,8 +23,9 @@ class World;
 
 /// The project's authored content: project settings, every data asset and template (one per
 /// file under assets/ and templates/, each with "type" and "name"), and the scenes by name.
-/// Assets live for the whole run. See content/README.md for the file format.
-class Content {
+/// Assets live for the whole run. See content/README.md for the file format. A world made
+/// with it (WorldDef::content) loads its scenes and copies its templates from here.
+class Content final : public ContentLibrary {
  public:
   TypeRegistry& types() { return types_; }
   const TypeRegistry& types() const { return types_; }
@@ -40,7 +42,11 @@ class Content {
   /// Adds an asset made in code (it replaces none: a taken name is refused and logged).
   bool AddAsset(std::shared_ptr<Asset> asset);
 
-  std::shared_ptr<Asset> FindAsset(std::string_view name) const;
+  /// The project settings read from project.json (the defaults until then).
+  const ProjectSettings& projectSettings() const override { return settings_; }
+  ProjectSettings& projectSettings() { return settings_; }
+
+  std::shared_ptr<Asset> FindAsset(std::string_view name) const override;
   template <class T>
   std::shared_ptr<T> Find(std::string_view name) const {
     return std::dynamic_pointer_cast<T>(FindAsset(name));
@@ -55,30 +61,34 @@ class Content {
     return out;
   }
 
-  /// Copies a template into the current world under parent (nullptr: a scene root). The
-  /// copy's callbacks run as it is switched on; nullptr when the template is unknown.
-  GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
-  GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+  GameObject* Instantiate(World& world, const Template& tmpl, Transform* parent) override;
+  GameObject* Build(World& world, const Json& spec, const std::string& label) override;
+  Json Expand(const Template& tmpl) const override;
 
   /// Replaces nothing by itself: builds the named scene's objects into the world. Use
-  /// World::LoadScene for a scene change; Attach makes the world find scenes here.
-  bool BuildScene(World& world, const std::string& name);
+  /// World::LoadScene for a scene change.
+  bool BuildScene(World& world, const std::string& name) override;
   bool BuildSceneJson(World& world, const Json& scene, const std::string& file);
-  /// Makes the world load its scenes from this content.
-  void Attach(World& world);
+  /// Adds a scene given as JSON under a name (what Load does with scenes/NAME.json; tests
+  /// use it too). It replaces a scene of the same name.
+  void AddScene(const std::string& name, Json scene);
   std::vector<std::string> SceneNames() const;
 
   /// The file name shown in error lines: the path below the content folder's parent.
   std::string DisplayName(const std::filesystem::path& file) const;
 
  private:
+  /// Where a scene comes from: its file, read when it loads, or JSON given in code.
+  struct SceneSource {
+    std::filesystem::path file;
+    std::optional<Json> json;
+  };
+
   std::filesystem::path root_;
   TypeRegistry types_;
+  ProjectSettings settings_;
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets_;
-  std::map<std::string, std::filesystem::path, std::less<>> scenes_;
+  std::map<std::string, SceneSource, std::less<>> scenes_;
 };
-
-/// Reads and parses one JSON file; a missing or malformed file is an error of the context.
-std::optional<Json> ReadJsonFile(const std::filesystem::path& path, LoadContext& ctx);
 
 }  // namespace Engine

@@ -1,14 +1,13 @@
 #include "platform/assets/ObjectBuilder.h"
 
+#include <algorithm>
+
 #include "platform/assets/Content.h"
-#include "platform/assets/ProjectSettings.h"
 #include "platform/core/World.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 namespace {
-
-// Templates may use templates, but never themselves: this bounds the nesting.
-constexpr int kMaxTemplateDepth = 16;
 
 // A template instance's own keys win over the template's; its components merge into the
 // template's component of the same type (or are added); its children are added.
@@ -22,7 +21,7 @@ Json MergeInstance(const Json& base, const Json& instance) {
         bool mergedInto = false;
         if (comp.is_object() && comp.contains("type")) {
           for (auto& existing : merged["components"]) {
-            if (existing.is_object() && existing.value("type", Json()) == comp["type"]) {
+            if (existing.is_object() && existing.contains("type") && existing["type"] == comp["type"]) {
               existing.merge_patch(comp);
               mergedInto = true;
               break;
@@ -41,36 +40,99 @@ Json MergeInstance(const Json& base, const Json& instance) {
   return merged;
 }
 
+/// "layer": a physics layer's name, or its number from 0 to 31.
+struct LayerSetting {
+  int number = 0;
+  std::string name;  // set when given by name; resolved against the world's project
+};
+
+/// "scale": one number for both axes, or [x, y].
+struct ScaleSetting {
+  Vector2 value{1.0f, 1.0f};
+};
+
+/// The keys of an object description besides its components, children and template.
+struct ObjectKeys {
+  std::string name = "GameObject";
+  std::string tag = "Untagged";
+  LayerSetting layer;
+  bool active = true;
+  Vector2 position{};
+  float rotation = 0.0f;
+  ScaleSetting scale;
+
+  void Describe(Fields& fields) {
+    fields("name", name)("tag", tag)("layer", layer)("active", active)("position", position)("rotation", rotation)(
+        "scale", scale);
+  }
+};
+
 }  // namespace
 
+template <>
+struct FieldCodec<LayerSetting> {
+  static bool Load(const Json& j, LayerSetting& v, const FieldScope& s) {
+    if (j.is_string()) {
+      v.name = j.get<std::string>();
+      return true;
+    }
+    int number = 0;
+    LoadContext quiet;
+    if (!FieldCodec<int>::Load(j, number, {quiet, ""}) || number < 0 || number >= 32)
+      return s.Fail("a physics layer name or a number from 0 to 31", j);
+    v = {number, {}};
+    return true;
+  }
+  static Json Dump(const LayerSetting& v) { return v.name.empty() ? Json(v.number) : Json(v.name); }
+};
+
+template <>
+struct FieldCodec<ScaleSetting> {
+  static bool Load(const Json& j, ScaleSetting& v, const FieldScope& s) {
+    if (j.is_number()) {
+      float k = 1.0f;
+      if (!FieldCodec<float>::Load(j, k, s)) return false;
+      v.value = {k, k};
+      return true;
+    }
+    return FieldCodec<Vector2>::Load(j, v.value, s);
+  }
+  static Json Dump(const ScaleSetting& v) { return FieldCodec<Vector2>::Dump(v.value); }
+};
+
 bool ExpandTemplates(Json& spec, const Content* content, LoadContext& ctx, const std::string& where,
-                     int depth) {
+                     std::vector<std::string>& chain) {
   bool isInstance = false;
-  for (int nesting = depth; spec.is_object() && spec.contains("template"); ++nesting) {
+  while (spec.is_object() && spec.contains("template")) {
     const Json& name = spec["template"];
     if (!name.is_string()) {
       ctx.Error(where + ".template", "a template name", name);
       spec.erase("template");
       break;
     }
-    std::shared_ptr<Template> tmpl = content ? content->Find<Template>(name.get<std::string>()) : nullptr;
+    const std::string templateName = name.get<std::string>();
+    std::shared_ptr<Template> tmpl = content ? content->Find<Template>(templateName) : nullptr;
     if (!tmpl) {
-      ctx.Error(where + ".template", "no template \"" + name.get<std::string>() + "\" exists");
+      ctx.Error(where + ".template", "no template \"" + templateName + "\" exists");
       spec.erase("template");
       break;
     }
-    if (nesting >= kMaxTemplateDepth) {
-      ctx.Error(where + ".template", "templates nest too deep (does \"" + tmpl->name() + "\" use itself?)");
+    if (std::find(chain.begin(), chain.end(), templateName) != chain.end()) {
+      std::string loop;
+      for (const auto& t : chain) loop += t + " -> ";
+      ctx.Error(where + ".template", "the template \"" + templateName + "\" uses itself (" + loop + templateName +
+                                         "); that copy is left out");
       spec.erase("template");
       break;
     }
+    chain.push_back(templateName);
     spec = MergeInstance(tmpl->spec(), spec);
     isInstance = true;
   }
   return isInstance;
 }
 
-ObjectBuilder::ObjectBuilder(World& world, Content* content, std::string file)
+ObjectBuilder::ObjectBuilder(World& world, const Content* content, std::string file)
     : world_(world), content_(content) {
   ctx_.file = std::move(file);
   ctx_.content = content;
@@ -84,6 +146,7 @@ GameObject* ObjectBuilder::Build(const Json& spec, Transform* parent) {
     where = spec["template"].get<std::string>();
   }
   bool active = true;
+  templateChain_.clear();
   GameObject* object = BuildObject(spec, parent, nullptr, where, 0, active);
   if (object) roots_.push_back({object->handle(), active});
   return object;
@@ -95,16 +158,38 @@ GameObject* ObjectBuilder::BuildObject(const Json& specIn, Transform* parent, Ga
     ctx_.Error(where, "an object description", specIn);
     return nullptr;
   }
-  Json spec = specIn;
-  const bool isInstance = ExpandTemplates(spec, content_, ctx_, where, depth);
+  if (built_ >= kMaxObjectsPerBuild || depth > kMaxObjectDepth) {
+    if (!overLimit_) {
+      ctx_.Error(where, built_ >= kMaxObjectsPerBuild
+                            ? "more than " + std::to_string(kMaxObjectsPerBuild) +
+                                  " objects in one build; the rest are left out"
+                            : "objects nest more than " + std::to_string(kMaxObjectDepth) +
+                                  " deep; the deeper ones are left out");
+    }
+    overLimit_ = true;
+    return nullptr;
+  }
+  ++built_;
+  // Only a template instance is copied (to merge its template in); a plain description is
+  // read where it stands, so deep trees cost no copy per level.
+  const std::size_t chainBefore = templateChain_.size();
+  Json expanded;
+  const Json* spec = &specIn;
+  bool isInstance = false;
+  if (specIn.contains("template")) {
+    expanded = specIn;
+    isInstance = ExpandTemplates(expanded, content_, ctx_, where, templateChain_);
+    spec = &expanded;
+  }
 
-  std::string name = "GameObject";
-  if (spec.contains("name")) FieldCodec<std::string>::Load(spec["name"], name, FieldScope{ctx_, where + ".name"});
-  active = true;
-  if (spec.contains("active")) FieldCodec<bool>::Load(spec["active"], active, FieldScope{ctx_, where + ".active"});
+  ObjectKeys keys;
+  Fields fields = Fields::Loader(*spec, ctx_, where);
+  keys.Describe(fields);
+  fields.WarnUnknownKeys({"components", "children", "template"});
+  active = keys.active;
   // The outermost object is built switched off (Finish switches it on), and everything below
   // it takes its own switch at once: with the outermost one off, no callback runs yet.
-  GameObject& object = world_.CreateObject(name, parent, depth == 0 ? false : active);
+  GameObject& object = world_.CreateObject(keys.name, parent, depth == 0 ? false : active);
 
   // A template's tree resolves relative paths from its own root; plain scene objects from
   // the scene root.
@@ -112,10 +197,28 @@ GameObject* ObjectBuilder::BuildObject(const Json& specIn, Transform* parent, Ga
   GameObject* const savedRoot = ctx_.treeRoot;
   ctx_.treeRoot = root;
 
-  ApplyObjectSettings(object, spec, where);
-  if (spec.contains("components")) AddComponents(object, spec["components"], where);
-  if (spec.contains("children")) {
-    const Json& children = spec["children"];
+  {
+    const ProjectSettings& project = world_.projectSettings();
+    if (!project.HasTag(keys.tag)) ctx_.Warning(where + ".tag", "\"" + keys.tag + "\" is not a tag of the project");
+    object.SetTag(keys.tag);
+    if (!keys.layer.name.empty()) {
+      const int index = project.NameToLayer(keys.layer.name);
+      if (index < 0) {
+        ctx_.Error(where + ".layer", "a physics layer of the project", Json(keys.layer.name));
+      } else {
+        object.SetLayer(index);
+      }
+    } else {
+      object.SetLayer(keys.layer.number);
+    }
+    Transform& t = object.transform();
+    t.SetLocalPosition(keys.position);
+    t.SetLocalRotation(keys.rotation);
+    t.SetLocalScale(keys.scale.value);
+  }
+  if (const auto it = spec->find("components"); it != spec->end()) AddComponents(object, *it, where);
+  if (const auto it = spec->find("children"); it != spec->end()) {
+    const Json& children = *it;
     if (!children.is_array()) {
       ctx_.Error(where + ".children", "a list of objects", children);
     } else {
@@ -130,58 +233,8 @@ GameObject* ObjectBuilder::BuildObject(const Json& specIn, Transform* parent, Ga
     }
   }
   ctx_.treeRoot = savedRoot;
+  templateChain_.resize(chainBefore);
   return &object;
-}
-
-void ObjectBuilder::ApplyObjectSettings(GameObject& object, const Json& spec, const std::string& where) {
-  static const char* const known[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                      "scale", "components", "children", "template"};
-  for (const auto& [key, value] : spec.items()) {
-    bool isKnown = false;
-    for (const char* k : known) isKnown = isKnown || key == k;
-    if (!isKnown) ctx_.Warning(where + "." + key, "unknown setting, ignored");
-  }
-  if (spec.contains("tag")) {
-    std::string tag;
-    if (FieldCodec<std::string>::Load(spec["tag"], tag, FieldScope{ctx_, where + ".tag"})) {
-      if (!ProjectSettings::Current().HasTag(tag))
-        ctx_.Warning(where + ".tag", "\"" + tag + "\" is not a tag of the project");
-      object.SetTag(tag);
-    }
-  }
-  if (spec.contains("layer")) {
-    const Json& layer = spec["layer"];
-    if (layer.is_string()) {
-      const int index = ProjectSettings::Current().NameToLayer(layer.get<std::string>());
-      if (index < 0) {
-        ctx_.Error(where + ".layer", "a physics layer of the project", layer);
-      } else {
-        object.SetLayer(index);
-      }
-    } else if (layer.is_number_integer() && layer.get<int>() >= 0 && layer.get<int>() < 32) {
-      object.SetLayer(layer.get<int>());
-    } else {
-      ctx_.Error(where + ".layer", "a physics layer name or a number from 0 to 31", layer);
-    }
-  }
-  Transform& t = object.transform();
-  if (spec.contains("position")) {
-    Vector2 p;
-    if (FieldCodec<Vector2>::Load(spec["position"], p, FieldScope{ctx_, where + ".position"})) t.SetLocalPosition(p);
-  }
-  if (spec.contains("rotation")) {
-    float r = 0.0f;
-    if (FieldCodec<float>::Load(spec["rotation"], r, FieldScope{ctx_, where + ".rotation"})) t.SetLocalRotation(r);
-  }
-  if (spec.contains("scale")) {
-    const Json& s = spec["scale"];
-    if (s.is_number()) {
-      t.SetLocalScale({s.get<float>(), s.get<float>()});
-    } else {
-      Vector2 v;
-      if (FieldCodec<Vector2>::Load(s, v, FieldScope{ctx_, where + ".scale"})) t.SetLocalScale(v);
-    }
-  }
 }
 
 void ObjectBuilder::AddComponents(GameObject& object, const Json& list, const std::string& where) {
@@ -193,7 +246,8 @@ void ObjectBuilder::AddComponents(GameObject& object, const Json& list, const st
     const Json& spec = list[i];
     const std::string slot = where + ".components[" + std::to_string(i) + "]";
     if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
-      ctx_.Error(slot + ".type", "a component type name", spec.is_object() ? spec.value("type", Json()) : spec);
+      ctx_.Error(slot + ".type", "a component type name",
+                 spec.is_object() ? (spec.contains("type") ? spec["type"] : Json()) : spec);
       continue;
     }
     const std::string type = spec["type"].get<std::string>();
@@ -203,13 +257,11 @@ void ObjectBuilder::AddComponents(GameObject& object, const Json& list, const st
       continue;
     }
     Fields fields = Fields::Loader(spec, ctx_, where + "/" + type);
+    bool enabled = true;
+    fields("enabled", enabled);
     component->Describe(fields);
-    fields.WarnUnknownKeys({"type", "enabled"});
-    if (spec.contains("enabled")) {
-      bool enabled = true;
-      if (FieldCodec<bool>::Load(spec["enabled"], enabled, FieldScope{ctx_, where + "/" + type + ".enabled"}))
-        component->SetEnabled(enabled);
-    }
+    fields.WarnUnknownKeys({"type"});
+    component->SetEnabled(enabled);
     object.AddComponent(std::move(component));
   }
 }

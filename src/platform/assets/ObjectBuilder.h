@@ -1,21 +1,33 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "platform/assets/Fields.h"
-#include "platform/assets/Json.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Json.h"
+#include "platform/core/reflection/LoadContext.h"
 
 namespace Engine {
 
 class Content;
-class Template;
+class GameObject;
+class Transform;
+class World;
+
+/// The most objects one build may make (a scene, a template copy, a script's spawn). Scenes
+/// hold dozens; a template that copies itself would otherwise grow until memory runs out.
+inline constexpr std::size_t kMaxObjectsPerBuild = 10000;
+/// The deepest a tree of objects may nest, templates included.
+inline constexpr int kMaxObjectDepth = 32;
 
 /// Replaces an object description that names a "template" with that template's description,
-/// the instance's own keys over it, and so on for templates made of templates. Problems are
-/// errors of ctx under `where`. True when the description was a template instance.
+/// the instance's own keys over it, and so on for templates made of templates. `chain` holds
+/// the templates being built around this one (outermost first) and gets the ones expanded
+/// here: a template that appears in its own chain uses itself and is an error of ctx under
+/// `where`, as is a missing one. True when the description was a template instance.
 bool ExpandTemplates(Json& spec, const Content* content, LoadContext& ctx, const std::string& where,
-                     int depth = 0);
+                     std::vector<std::string>& chain);
 
 /// Builds scene objects from their JSON description (a scene's objects or a template):
 ///   {"name": "Cursor", "tag": "Untagged", "layer": 0 or "Critter", "active": true,
@@ -27,10 +39,11 @@ bool ExpandTemplates(Json& spec, const Content* content, LoadContext& ctx, const
 /// object references and then switches the roots on, calling Awake and OnEnable in order.
 class ObjectBuilder {
  public:
-  ObjectBuilder(World& world, Content* content, std::string file);
+  ObjectBuilder(World& world, const Content* content, std::string file);
 
   /// Builds one object tree under parent (nullptr: a scene root). Never fails outright: a
-  /// bad field is an error of the build and keeps its default.
+  /// bad field is an error of the build and keeps its default; past the object limits the
+  /// rest of the tree is left out with an error.
   GameObject* Build(const Json& spec, Transform* parent = nullptr);
   /// Binds references, switches the built roots on, and logs every error and warning of the
   /// build. True when there was no error.
@@ -39,19 +52,21 @@ class ObjectBuilder {
   LoadContext& context() { return ctx_; }
 
  private:
-  GameObject* BuildObject(const Json& spec, Transform* parent, GameObject* treeRoot,
-                          const std::string& where, int depth, bool& active);
-  void ApplyObjectSettings(GameObject& object, const Json& spec, const std::string& where);
+  GameObject* BuildObject(const Json& spec, Transform* parent, GameObject* treeRoot, const std::string& where,
+                          int depth, bool& active);
   void AddComponents(GameObject& object, const Json& list, const std::string& where);
 
   World& world_;
-  Content* content_;
+  const Content* content_;
   LoadContext ctx_;
   struct Root {
     Handle<GameObject> object;
     bool active;
   };
   std::vector<Root> roots_;
+  std::vector<std::string> templateChain_;  // the templates around the object being built
+  std::size_t built_ = 0;
+  bool overLimit_ = false;
 };
 
 }  // namespace Engine

@@ -1,19 +1,25 @@
 #include "platform/core/GameObject.h"
 
-#include <cassert>
+#include <string>
 
+#include "platform/core/Guard.h"
 #include "platform/core/World.h"
 
 namespace Engine {
+namespace {
+ENGINE_SUBSYSTEM("GameObject");
+}  // namespace
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(world), life_(MakeLifeToken()), name_(std::move(name)), transform_(*this) {}
+    : world_(world), life_(MakeLifeToken()), name_(std::move(name)), transform_(*this, world.transformChanges_) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
-  assert(layer >= 0 && layer < 32);  // physics layers are bits of a 32-bit mask
-  if (layer >= 0 && layer < 32) layer_ = layer;
+  // Physics layers are the bits of a 32-bit mask.
+  ENGINE_FAIL_IF(layer < 0 || layer >= 32, "SetLayer: \"" + Path() + "\" cannot go on layer " +
+                                               std::to_string(layer) + "; layers run from 0 to 31");
+  layer_ = layer;
 }
 
 bool GameObject::ParentActive() const { return !parent_ || parent_->activeInHierarchy_; }
@@ -79,14 +85,16 @@ void GameObject::Deactivate() {
   }
 }
 
-Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
-  assert(component && !component->owner_);  // a component belongs to one object
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  ENGINE_FAIL_IF_V(!component, "AddComponent: no component given to \"" + Path() + "\"", nullptr);
+  ENGINE_FAIL_IF_V(component->owner_, "AddComponent: a component belongs to one object, and this " +
+                                          std::string(component->TypeName()) + " already has one", nullptr);
   Component& ref = *component;
   ref.owner_ = this;
   components_.push_back(std::move(component));
   world_.Register(ref);
   if (activeInHierarchy_) MakeLive(ref);
-  return ref;
+  return &ref;
 }
 
 Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {

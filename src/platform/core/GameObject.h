@@ -56,7 +56,9 @@ class GameObject {
     AddComponent(std::move(component));
     return ref;
   }
-  Component& AddComponent(std::unique_ptr<Component> component);
+  /// Adds a component made elsewhere (the content builder); nullptr when there is none or it
+  /// already belongs to an object.
+  Component* AddComponent(std::unique_ptr<Component> component);
 
   template <class T>
   T* GetComponent() const {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/core/World.h"
 
 namespace Engine {
 namespace {
@@ -19,6 +23,7 @@ std::vector<SinkEntry>& Sinks() {
 }
 
 int nextSinkId = 1;
+int captures = 0;
 
 }  // namespace
 
@@ -43,6 +48,19 @@ void Log::Write(LogLevel level, std::string_view text) {
   for (const auto& entry : snapshot) entry.sink(level, text);
 }
 
+void Log::WarnOnce(std::string_view text) {
+  // Warnings said without a world are said once per program; a world keeps its own list,
+  // so a new world (a test, a new session) hears every warning afresh.
+  static std::set<std::string, std::less<>> saidWithoutWorld;
+  World* world = World::TryCurrent();
+  auto& said = world ? world->warnedOnce_ : saidWithoutWorld;
+  if (said.find(text) != said.end()) return;
+  said.emplace(text);
+  Warning(text);
+}
+
+bool Log::Capturing() { return captures > 0; }
+
 int Log::AddSink(Sink sink) {
   const int id = nextSinkId++;
   Sinks().push_back({id, std::move(sink)});
@@ -57,9 +75,14 @@ void Log::RemoveSink(int id) {
 LogCapture::LogCapture()
     : sink_(Log::AddSink([this](LogLevel level, std::string_view text) {
         lines_.push_back({level, std::string(text)});
-      })) {}
+      })) {
+  ++captures;
+}
 
-LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+LogCapture::~LogCapture() {
+  --captures;
+  Log::RemoveSink(sink_);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {

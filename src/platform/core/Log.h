@@ -22,11 +22,17 @@ class Log {
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Write(LogLevel level, std::string_view text);
+  /// A warning said once only in the life of the current world (once per program without
+  /// one): for a fault that would otherwise repeat every frame, such as a missing picture.
+  static void WarnOnce(std::string_view text);
 
   /// Adds a sink; the returned id removes it. While any sink is present the standard error
   /// fallback is silent.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
+  /// True while a LogCapture collects lines: errors then are what a test expects, so a
+  /// failed guard does not stop a debug build (see Guard.h).
+  static bool Capturing();
 };
 
 /// Collects every log line while it lives and keeps it off standard error: tests use it to

@@ -1,15 +1,20 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+#include <numbers>
 
+#include "platform/core/Guard.h"
 #include "platform/core/World.h"
 
 namespace Engine {
 namespace {
-constexpr float kRadians = 0.017453292519943295f;
-constexpr float kDegrees = 57.29577951308232f;
+ENGINE_SUBSYSTEM("Transform");
+}  // namespace
+
+namespace {
+constexpr float kRadians = static_cast<float>(std::numbers::pi / 180.0);
+constexpr float kDegrees = static_cast<float>(180.0 / std::numbers::pi);
 }  // namespace
 
 Affine2D Affine2D::Inverse() const {
@@ -91,8 +96,8 @@ Transform* Transform::parent() const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* target = newParent ? &newParent->gameObject() : nullptr;
   if (target == owner_.parent_) return;
-  // A parent cannot move under its own child.
-  if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;
+  ENGINE_FAIL_IF(newParent && (newParent == this || newParent->IsChildOf(*this)),
+                 "SetParent: \"" + owner_.Path() + "\" cannot move under itself or its own child");
 
   const Vector2 worldPos = position();
   const float worldRot = rotation();
@@ -101,7 +106,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   auto& from = owner_.parent_ ? owner_.parent_->children_ : owner_.world_.roots_;
   auto it = std::find_if(from.begin(), from.end(),
                          [&](const std::unique_ptr<GameObject>& o) { return o.get() == &owner_; });
-  assert(it != from.end());  // every object sits in its parent's list or among the roots
+  ENGINE_FAIL_IF(it == from.end(), "SetParent: \"" + owner_.Path() + "\" is in no child list of its world");
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
   auto& to = target ? target->children_ : owner_.world_.roots_;
@@ -125,9 +130,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
 
-Transform& Transform::GetChild(int index) const {
-  assert(index >= 0 && index < childCount());  // callers index within childCount()
-  return owner_.children_[static_cast<std::size_t>(index)]->transform_;
+Transform* Transform::GetChild(int index) const {
+  ENGINE_FAIL_IF_V(index < 0 || index >= childCount(),
+                   "GetChild: \"" + owner_.Path() + "\" has " + std::to_string(childCount()) +
+                       " children, no child " + std::to_string(index),
+                   nullptr);
+  return &owner_.children_[static_cast<std::size_t>(index)]->transform_;
 }
 
 Transform* Transform::Find(std::string_view path) const {

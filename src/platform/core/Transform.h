@@ -32,7 +32,8 @@ struct Affine2D {
 /// object has exactly one; it lives and dies with its object.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  /// `changes` is the world's transform change counter (see World::transformChanges).
+  Transform(GameObject& owner, std::uint64_t& changes) : owner_(owner), changes_(&changes) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -91,26 +92,21 @@ class Transform {
   /// worldPositionStays the object keeps its place in the world; otherwise its local values.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const;
-  Transform& GetChild(int index) const;
+  /// The child at index, 0 <= index < childCount(); nullptr (a program error) otherwise.
+  Transform* GetChild(int index) const;
   /// The direct child of that name, or a descendant by a relative path "A/B"; nullptr if none.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
 
-  /// Goes up by at least one whenever any transform's position, rotation, scale or parent is
-  /// set, in any World (main thread only, like the scene). The physics queries keep it so
-  /// that a query made when nothing has moved since the last one skips checking every
-  /// collider; nothing else may be read into its value.
-  static std::uint64_t changeCount() { return changes_; }
 
  private:
   Affine2D Local() const;
-  static void Changed() { ++changes_; }
-
-  inline static std::uint64_t changes_ = 0;
+  void Changed() { ++*changes_; }
 
   GameObject& owner_;
+  std::uint64_t* changes_;
   Vector2 localPosition_{};
   float localRotation_ = 0.0f;
   Vector2 localScale_{1.0f, 1.0f};

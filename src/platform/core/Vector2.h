@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace Engine {
 
@@ -41,7 +42,7 @@ struct Vector2 {
   static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
   /// The vector turned counter-clockwise by the given angle in degrees.
   Vector2 Rotated(float degrees) const {
-    const float r = degrees * 0.017453292519943295f;
+    const float r = degrees * static_cast<float>(std::numbers::pi / 180.0);
     const float c = std::cos(r), s = std::sin(r);
     return {x * c - y * s, x * s + y * c};
   }

@@ -1,33 +1,66 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <cassert>
+#include <atomic>
 
+#include "platform/core/ContentLibrary.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
+#include "platform/core/Template.h"
 
 namespace Engine {
 namespace {
+ENGINE_SUBSYSTEM("World");
+
+// Every world alive, oldest first, and the current one: the newest, or one while it steps.
+// Main thread only, like the rest of the game.
+std::vector<World*> liveWorlds;
 World* current = nullptr;
+
 }  // namespace
 
-World::World(Content* content) : content_(content), previous_(current) {
+World::Scope::Scope(World& world) : previous_(current) { current = &world; }
+
+World::Scope::~Scope() {
+  const bool alive = std::find(liveWorlds.begin(), liveWorlds.end(), previous_) != liveWorlds.end();
+  current = alive ? previous_ : (liveWorlds.empty() ? nullptr : liveWorlds.back());
+}
+
+std::size_t detail::NextServiceId() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+World::World(WorldDef def) : def_(std::move(def)), screen_(def_.screen) {
+  if (def_.content) projectSettings_ = def_.content->projectSettings();
+  liveWorlds.push_back(this);
   current = this;
-  Time::state() = Time::State{};
 }
 
 World::~World() {
-  Clear();
-  routines_.Clear();
-  current = previous_;
+  {
+    Scope scope(*this);  // the last callbacks still read this world's services
+    Clear();
+    routines_.Clear();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
+  }
+  std::erase(liveWorlds, this);
+  if (current == this) current = liveWorlds.empty() ? nullptr : liveWorlds.back();
 }
 
 World& World::Current() {
-  assert(current);  // a World must exist before scene objects, routines or Time are used
+  ENGINE_CRASH_IF(!current, "a world must exist before scene objects, routines or the clocks are used");
   return *current;
 }
 
 World* World::TryCurrent() { return current; }
+
+WorldService& World::AddService(std::size_t id, std::unique_ptr<WorldService> service) {
+  if (id >= services_.size()) services_.resize(id + 1);
+  services_[id] = std::move(service);
+  serviceOrder_.push_back(id);
+  return *services_[id];
+}
 
 GameObject& World::CreateObject(std::string name, Transform* parent, bool active) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -41,6 +74,23 @@ GameObject& World::CreateObject(std::string name, Transform* parent, bool active
   }
   if (active && ref.ParentActive()) ref.Activate();
   return ref;
+}
+
+GameObject* World::Instantiate(std::string_view templateName, Transform* parent) {
+  auto tmpl = def_.content ? std::dynamic_pointer_cast<Template>(def_.content->FindAsset(templateName)) : nullptr;
+  if (!tmpl) {
+    Log::Error("No template \"" + std::string(templateName) + "\" exists");
+    return nullptr;
+  }
+  return Instantiate(*tmpl, parent);
+}
+
+GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
+  if (!def_.content) {
+    Log::Error("No content is loaded to copy the template \"" + tmpl.name() + "\" from");
+    return nullptr;
+  }
+  return def_.content->Instantiate(*this, tmpl, parent);
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -75,22 +125,23 @@ void World::Register(Component& component) {
 }
 
 void World::Step(float deltaTime, float realDeltaTime) {
-  Time::State& t = Time::state();
+  Scope scope(*this);
+  TimeState& t = time_;
   ++t.frameCount;
   t.unscaledDeltaTime = realDeltaTime;
   t.deltaTime = deltaTime * t.timeScale;
   t.time += t.deltaTime;
   t.realTime += realDeltaTime;
 
-  RunHooks(FramePhase::Input);
+  RunFrameSystems(FramePhase::Input);
   RunStarts();
   RunUpdates();
   routines_.RunDue();
   RunLateUpdates();
-  RunHooks(FramePhase::Tweens);
+  RunFrameSystems(FramePhase::Tweens);
   routines_.RunEndOfFrame();
   RunDestructions();
-  RunHooks(FramePhase::Draw);
+  RunFrameSystems(FramePhase::Draw);
 }
 
 void World::RunStarts() {
@@ -121,20 +172,21 @@ void World::RunLateUpdates() {
   }
 }
 
-int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  const int id = nextHookId_++;
-  hooks_.push_back({id, phase, std::move(hook)});
+int World::AddFrameSystem(FramePhase phase, std::function<void()> system) {
+  const int id = nextSystemId_++;
+  systems_.push_back({id, phase, std::move(system)});
   return id;
 }
 
-void World::RemoveFrameHook(int id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+void World::RemoveFrameSystem(int id) {
+  std::erase_if(systems_, [id](const FrameSystem& s) { return s.id == id; });
 }
 
-void World::RunHooks(FramePhase phase) {
-  const auto snapshot = hooks_;
-  for (const auto& hook : snapshot) {
-    if (hook.phase == phase) hook.fn();
+void World::RunFrameSystems(FramePhase phase) {
+  // A system may add or remove systems while it runs: run a copy.
+  const auto snapshot = systems_;
+  for (const auto& system : snapshot) {
+    if (system.phase == phase) system.run();
   }
 }
 
@@ -251,7 +303,7 @@ void World::LoadScene(std::string name) {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
-  if (!sceneLoader_) {
+  if (!def_.content) {
     Log::Error("Scene \"" + name + "\" cannot be loaded: no content is loaded");
     return false;
   }
@@ -268,7 +320,7 @@ bool World::LoadSceneNow(const std::string& name) {
   }
   CompactComponents();
   sceneName_ = name;
-  return sceneLoader_(*this, name);
+  return def_.content->BuildScene(*this, name);
 }
 
 void World::Clear() {

@@ -4,15 +4,16 @@
 #include <cstdlib>
 #include <functional>
 
-#include "platform/files/AtomicFile.h"
 #include <random>
+
+#include "platform/core/World.h"
+#include "platform/files/AtomicFile.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kAppName = "critterloop";
-fs::path overrideDir;
 
 fs::path XdgDir(const char* variable, const char* homeFallback) {
   // A relative XDG folder counts as unset, as the XDG rules say: it would put the player's
@@ -48,17 +49,25 @@ std::string Hex(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-fs::path AppFolders::DataDir() {
-  return Ensure(overrideDir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : overrideDir);
+AppFolders::AppFolders(World& world) : dataDir_(world.definition().dataDir) {}
+
+AppFolders::AppFolders(fs::path dataDir) : dataDir_(std::move(dataDir)) {}
+
+const AppFolders& AppFolders::Current() {
+  static const AppFolders xdg;
+  World* world = World::TryCurrent();
+  return world ? world->Service<AppFolders>() : xdg;
 }
 
-fs::path AppFolders::CacheDir() {
-  return Ensure(overrideDir.empty() ? XdgDir("XDG_CACHE_HOME", ".cache") : overrideDir / "cache");
+fs::path AppFolders::DataDir() const {
+  return Ensure(dataDir_.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : dataDir_);
 }
 
-void AppFolders::SetOverride(const fs::path& dataDir) { overrideDir = dataDir; }
+fs::path AppFolders::CacheDir() const {
+  return Ensure(dataDir_.empty() ? XdgDir("XDG_CACHE_HOME", ".cache") : dataDir_ / "cache");
+}
 
-std::string AppFolders::DeviceUniqueIdentifier() {
+std::string AppFolders::DeviceUniqueIdentifier() const {
   for (const char* source : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
     if (auto id = AtomicFile::Read(source)) {
       while (!id->empty() && (id->back() == '\n' || id->back() == ' ')) id->pop_back();

@@ -1,23 +1,22 @@
 #include "platform/input/Handheld.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace Engine {
-namespace {
-std::function<void()>& Vibrator() {
-  static std::function<void()> vibrator;
-  return vibrator;
-}
-}  // namespace
 
 void Handheld::Vibrate() {
-  if (const auto& v = Vibrator()) {
-    v();
-    return;
+  if (World* world = World::TryCurrent()) {
+    if (const auto& motor = world->Service<VibrationMotor>().vibrate) {
+      motor();
+      return;
+    }
   }
   Log::Info("Vibrate");
 }
 
-void Handheld::SetVibrator(std::function<void()> vibrate) { Vibrator() = std::move(vibrate); }
+void Handheld::SetVibrator(std::function<void()> vibrate) {
+  if (World* world = World::TryCurrent()) world->Service<VibrationMotor>().vibrate = std::move(vibrate);
+}
 
 }  // namespace Engine

@@ -10,22 +10,15 @@
 
 namespace Engine {
 
-class World;
-
-/// What the game reads of the player each frame. The frame's record is built in the world's
-/// input phase, before any Update, from the scripted touches and from one pointer stream of
-/// the window (the mouse or the touch screen, see PointerKind); everything fed in between
-/// two frames shows in the next frame's record.
+/// What the game reads of the player each frame: the current world's input (see
+/// InputSystem). A world builds its frame's record before any Update; without a world there
+/// are no touches, and feeding input is a program error.
 class Input {
  public:
-  /// Builds the records in this world's frames from now on, starting clean: no touch down,
-  /// nothing queued, the mouse as the pointer. The world that program start-up and each test
-  /// make is attached; a world never attached has no touches.
-  static void Attach(World& world);
-
   /// How many touches this frame's record has.
   static int touchCount();
-  /// A touch of this frame's record, 0 <= index < touchCount().
+  /// A touch of this frame's record, 0 <= index < touchCount() (any other index is a program
+  /// error and gives an empty touch).
   static Touch GetTouch(int index);
   /// True during the one frame in which the key went down.
   static bool GetKeyDown(Key key);
@@ -51,6 +44,9 @@ class Input {
   /// frame. While they play, live and scripted input is dropped; afterwards live input
   /// carries on from the last recorded touches.
   static void PlayFrame(InputFrame frame);
+  /// Starts the current world's input clean: no touch down, nothing queued, the mouse as the
+  /// pointer (a replay's fresh start).
+  static void Reset();
 };
 
 }  // namespace Engine

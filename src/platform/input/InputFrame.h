@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 #include "platform/input/Key.h"
 #include "platform/input/Touch.h"
 
 namespace Engine {
+
+class Fields;
+struct LoadContext;
 
 /// Everything the player did in one frame: the record a run is recorded as, replayed from
 /// and scripted with. Built once a frame, before any Update, and unchanged until the next.
@@ -23,8 +26,13 @@ struct InputFrame {
   /// {"touches": [{"fingerId": 0, "position": [x, y], "deltaPosition": [dx, dy],
   ///   "phase": "Began"}], "keysDown": ["Space"]}; positions in screen pixels, bottom-left origin.
   Json ToJson() const;
-  /// The frame a ToJson record describes, or none with `error` saying what was wrong.
+  /// The frame a ToJson record describes, or none with the errors in the context (each
+  /// naming its field, as content errors do).
+  static std::optional<InputFrame> FromJson(const Json& record, LoadContext& ctx);
+  /// The same, with the first error in `error`.
   static std::optional<InputFrame> FromJson(const Json& record, std::string& error);
+
+  void Describe(Fields& fields);
 };
 
 }  // namespace Engine

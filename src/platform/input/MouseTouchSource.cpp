@@ -1,6 +1,6 @@
 #include "platform/input/MouseTouchSource.h"
 
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 
 namespace Engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/assets/Fields.h"
+#include "platform/core/reflection/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 

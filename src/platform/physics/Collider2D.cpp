@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/assets/Fields.h"
+#include "platform/core/World.h"
+#include "platform/core/reflection/Fields.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsWorld2D.h"
+#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace Engine {
 
 Collider2D::~Collider2D() {
   // A collider freed without its OnDisable (a world torn down in an unusual order) must
   // still leave no fixture pointing at it.
-  if (physics_) PhysicsWorld2D::Remove(*this);
+  if (physics_) physics_->Remove(*this);
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
@@ -40,10 +42,10 @@ const std::vector<Collider2D::Piece>& Collider2D::pieces() const {
   return pieces_;
 }
 
-void Collider2D::OnEnable() { PhysicsWorld2D::Add(*this); }
+void Collider2D::OnEnable() { gameObject().world().Service<PhysicsScene>().Add(*this); }
 
 void Collider2D::OnDisable() {
-  if (physics_) PhysicsWorld2D::Remove(*this);
+  if (physics_) physics_->Remove(*this);
 }
 
 Bounds Collider2D::bounds() const {

@@ -9,7 +9,7 @@
 
 namespace Engine {
 
-class PhysicsWorld2D;
+class PhysicsBackend;
 
 /// A shape on a scene object that the physics queries (Physics2D) can find. It is present
 /// while the component is live (its object on in the scene and itself enabled), follows its
@@ -54,13 +54,13 @@ class Collider2D : public Component {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld2D;
+  friend class PhysicsBackend;
 
   Vector2 offset_{};
   mutable std::vector<Piece> pieces_;
   mutable bool piecesBuilt_ = false;
-  // Set by the physics world while the collider is in it.
-  PhysicsWorld2D* physics_ = nullptr;
+  // Set by the collision library while the collider is in it.
+  PhysicsBackend* physics_ = nullptr;
   int slot_ = -1;
 };
 

@@ -4,18 +4,18 @@
 #include <cmath>
 
 #include "platform/core/World.h"
-#include "platform/physics/PhysicsWorld2D.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace Engine {
 namespace {
-PhysicsWorld2D* Current() {
+PhysicsScene* Current() {
   World* world = World::TryCurrent();
-  return world ? PhysicsWorld2D::For(*world) : nullptr;
+  return world ? &world->Service<PhysicsScene>() : nullptr;
 }
 }  // namespace
 
 RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, std::uint32_t layerMask) {
-  PhysicsWorld2D* physics = Current();
+  PhysicsScene* physics = Current();
   return physics ? physics->Linecast(start, end, layerMask) : RaycastHit2D{};
 }
 
@@ -27,7 +27,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, std::uint32_t layerMask) {
-  PhysicsWorld2D* physics = Current();
+  PhysicsScene* physics = Current();
   return physics ? physics->OverlapPoint(point, layerMask) : nullptr;
 }
 

@@ -13,7 +13,8 @@ class Collider2D;
 /// The game's collision queries against the live colliders of the current World, in world
 /// units. A layer mask has bit N set for physics layer N; only colliders whose object is on
 /// a set layer are seen. Every query sees each object where it is at the moment of the call.
-/// A cast that starts inside a collider does not report that collider (only one it enters).
+/// A cast that starts inside a collider reports it, hit at its start with fraction 0 (see
+/// PhysicsScene::queriesStartInColliders).
 class Physics2D {
  public:
   static constexpr std::uint32_t AllLayers = 0xFFFFFFFFu;

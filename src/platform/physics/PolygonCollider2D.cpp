@@ -1,6 +1,6 @@
 #include "platform/physics/PolygonCollider2D.h"
 
-#include "platform/assets/Fields.h"
+#include "platform/core/reflection/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PolygonDecomposition.h"

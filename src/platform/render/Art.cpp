@@ -6,19 +6,10 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace Engine {
 namespace {
-
-struct ArtState {
-  std::filesystem::path folder;
-  std::map<std::string, std::optional<Vector2>, std::less<>> sizes;
-};
-
-ArtState& State() {
-  static ArtState state;
-  return state;
-}
 
 /// A length attribute in plain numbers or px; other units (%, em) are not a size we can use.
 std::optional<float> ParseLength(const std::string& text) {
@@ -65,22 +56,24 @@ std::optional<Vector2> ReadSvgSize(const std::filesystem::path& file) {
 
 }  // namespace
 
-void Art::SetFolder(std::filesystem::path folder) {
-  State().folder = std::move(folder);
-  State().sizes.clear();
+ArtLibrary::ArtLibrary(World& world) : folder_(world.definition().artFolder) {}
+
+ArtLibrary::ArtLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+void ArtLibrary::SetFolder(std::filesystem::path folder) {
+  folder_ = std::move(folder);
+  sizes_.clear();
 }
 
-const std::filesystem::path& Art::folder() { return State().folder; }
-
-std::optional<std::filesystem::path> Art::PathOf(std::string_view name) {
-  if (name.empty()) return std::nullopt;
+std::optional<std::filesystem::path> ArtLibrary::PathOf(std::string_view name) const {
+  if (name.empty() || folder_.empty()) return std::nullopt;
   // Names come from content files: keep them inside the art folder.
   const std::filesystem::path relative(name);
   if (relative.is_absolute()) return std::nullopt;
   for (const auto& part : relative)
     if (part == "..") return std::nullopt;
   for (const char* ext : {".svg", ".png"}) {
-    std::filesystem::path p = State().folder / relative;
+    std::filesystem::path p = folder_ / relative;
     p += ext;
     std::error_code ec;
     if (std::filesystem::is_regular_file(p, ec)) return p;
@@ -88,13 +81,13 @@ std::optional<std::filesystem::path> Art::PathOf(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Vector2> Art::NaturalSize(std::string_view name) {
-  auto& sizes = State().sizes;
-  if (auto it = sizes.find(name); it != sizes.end()) return it->second;
+std::optional<Vector2> ArtLibrary::NaturalSize(std::string_view name) {
+  if (auto it = sizes_.find(name); it != sizes_.end()) return it->second;
   std::optional<Vector2> size;
   const auto path = PathOf(name);
   if (!path) {
-    Log::Warning("No picture \"" + std::string(name) + "\" in " + State().folder.string());
+    Log::Warning("No picture \"" + std::string(name) + "\" in " +
+                 (folder_.empty() ? std::string("this world (it has no art folder)") : folder_.string()));
   } else if (path->extension() == ".svg") {
     size = ReadSvgSize(*path);
     if (!size) Log::Warning(path->string() + ": no width and height or viewBox on the svg element");
@@ -108,15 +101,28 @@ std::optional<Vector2> Art::NaturalSize(std::string_view name) {
     }
     if (!size) Log::Warning(path->string() + ": not a PNG picture");
   }
-  sizes.emplace(std::string(name), size);
+  sizes_.emplace(std::string(name), size);
   return size;
 }
 
-Vector2 Art::WorldSize(std::string_view name) {
+Vector2 ArtLibrary::WorldSize(std::string_view name) {
   const auto size = NaturalSize(name);
-  return size ? *size / kPixelsPerUnit : Vector2{1.0f, 1.0f};
+  return size ? *size / Art::kPixelsPerUnit : Vector2{1.0f, 1.0f};
 }
 
-void Art::ClearCache() { State().sizes.clear(); }
+std::optional<std::filesystem::path> Art::PathOf(std::string_view name) {
+  World* world = World::TryCurrent();
+  return world ? world->Service<ArtLibrary>().PathOf(name) : std::nullopt;
+}
+
+std::optional<Vector2> Art::NaturalSize(std::string_view name) {
+  World* world = World::TryCurrent();
+  return world ? world->Service<ArtLibrary>().NaturalSize(name) : std::nullopt;
+}
+
+Vector2 Art::WorldSize(std::string_view name) {
+  World* world = World::TryCurrent();
+  return world ? world->Service<ArtLibrary>().WorldSize(name) : Vector2{1.0f, 1.0f};
+}
 
 }  // namespace Engine

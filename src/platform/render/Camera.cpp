@@ -6,26 +6,34 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
+#include "platform/core/WorldService.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 namespace {
 
-// Every awoken camera of every world, in the order they woke; a camera leaves when it is
-// destroyed. Cameras are few, so main() scans it rather than the scene tree.
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+// A world's awoken cameras, in the order they woke; a camera leaves when it is destroyed.
+// Cameras are few, so main() scans this rather than the scene tree.
+struct CameraList final : WorldService {
+  explicit CameraList(World&) {}
+  std::vector<Camera*> cameras;
+};
 
 // A smallest view height, so a zero or negative size from content never divides by zero.
 constexpr float kMinOrthographicSize = 1e-4f;
 
 }  // namespace
 
-Camera::~Camera() { std::erase(Cameras(), this); }
+Camera::~Camera() {
+  if (!awake_) return;
+  if (auto* list = gameObject().world().FindService<CameraList>()) std::erase(list->cameras, this);
+}
 
-void Camera::Awake() { Cameras().push_back(this); }
+void Camera::Awake() {
+  gameObject().world().Service<CameraList>().cameras.push_back(this);
+  awake_ = true;
+}
 
 float Camera::aspect() const {
   return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
@@ -33,10 +41,11 @@ float Camera::aspect() const {
 
 Camera* Camera::main() {
   const World* world = World::TryCurrent();
-  if (!world) return nullptr;
+  const auto* list = world ? world->FindService<CameraList>() : nullptr;
+  if (!list) return nullptr;
   Camera* firstLive = nullptr;
-  for (Camera* c : Cameras()) {
-    if (&c->gameObject().world() != world || !c->isActiveAndEnabled()) continue;
+  for (Camera* c : list->cameras) {
+    if (!c->isActiveAndEnabled()) continue;
     if (c->gameObject().destroyPending()) continue;
     if (c->gameObject().CompareTag("MainCamera")) return c;
     if (!firstLive) firstLive = c;

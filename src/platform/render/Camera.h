@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/assets/Fields.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
@@ -58,6 +57,8 @@ class Camera : public Component {
  private:
   /// Half the view's width and height in world units.
   Vector2 HalfExtents() const;
+
+  bool awake_ = false;  // listed among its world's cameras
 };
 
 }  // namespace Engine

@@ -64,23 +64,13 @@ class DrawList {
     Rect rect;
   };
   struct PopClip {};
-  /// A light shape added onto the light map of a Lighting pass.
-  struct Light {
-    enum class Shape { Point, Sprite } shape = Shape::Point;
-    Vector2 center;
-    float radius = 0.0f;       // Point: pixels to where the light ends
-    float falloff = 1.0f;      // Point: 0 a hard disc, 1 fading all the way from the centre
-    std::string art;           // Sprite: the picture giving the light its shape
-    Vector2 size;              // Sprite
-    float rotation = 0.0f;     // Sprite
-    Color color = Color::white();  // already multiplied by the intensity
-  };
   /// Multiplies everything drawn so far by a light map: `ambient` everywhere plus each light
-  /// added on top (each channel capped at 1 on the map). Comes once, between the world and the
-  /// interface, when the scene has lights.
+  /// shape added on top (each channel capped at 1 on the map, so their order does not
+  /// matter). Comes once, between the world and the interface, when the scene has lights.
   struct Lighting {
     Color ambient = Color::white();
-    std::vector<Light> lights;
+    std::vector<Mesh> meshes;     // point lights (see PointLight)
+    std::vector<Sprite> sprites;  // lights in a picture's shape
   };
   using Command = std::variant<Sprite, Mesh, Text, PushClip, PopClip, Lighting>;
 
@@ -107,6 +97,10 @@ class DrawList {
   /// or counter-clockwise. `art` empty fills with plain colour.
   void AddRadialFill(const std::string& art, const Rect& rect, float fillAmount, Color tint,
                      bool clockwise = true, float startDegreesFromTop = 0.0f);
+  /// The additive shape of a point light: full `color` out to (1 - falloff) of the radius
+  /// (pixels), then fading to nothing at the rim. falloff 0 is a hard disc, 1 a fade all the
+  /// way from the centre.
+  static Mesh PointLight(Vector2 center, float radius, float falloff, Color color);
 
  private:
   std::vector<Command> commands_;

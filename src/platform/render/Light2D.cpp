@@ -1,4 +1,5 @@
 #include "platform/render/Light2D.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/assets/Fields.h"
+#include "platform/core/reflection/FieldCodec.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/assets/Fields.h"
 #include "platform/core/Color.h"
 #include "platform/render/Renderer.h"
 #include "platform/core/Vector2.h"
@@ -23,23 +22,17 @@ class LineRenderer : public Renderer {
 
   int positionCount() const { return static_cast<int>(positions_.size()); }
   /// Grows (with points at the origin) or shrinks the line to n points.
-  void SetPositionCount(int n) { positions_.resize(n < 0 ? 0 : static_cast<std::size_t>(n)); }
-  /// Sets point i; an index outside the line is ignored.
-  void SetPosition(int i, Vector2 p) {
-    if (i >= 0 && i < positionCount()) positions_[static_cast<std::size_t>(i)] = p;
-  }
-  Vector2 GetPosition(int i) const {
-    return i >= 0 && i < positionCount() ? positions_[static_cast<std::size_t>(i)] : Vector2{};
-  }
+  /// How many points the line has; a negative count is a program error and clears it.
+  void SetPositionCount(int n);
+  /// Sets point i, 0 <= i < positionCount() (another index is a program error, ignored).
+  void SetPosition(int i, Vector2 p);
+  /// Point i, 0 <= i < positionCount() (another index is a program error: the origin).
+  Vector2 GetPosition(int i) const;
   const std::vector<Vector2>& positions() const { return positions_; }
 
   void Draw(DrawList& list, const WorldView& view) override;
 
-  void Describe(Fields& fields) override {
-    fields("width", width)("startColor", startColor)("endColor", endColor)("useWorldSpace", useWorldSpace);
-    DescribeSorting(fields);
-    fields.State("positions", positions_);
-  }
+  void Describe(Fields& fields) override;
 
  private:
   std::vector<Vector2> positions_;

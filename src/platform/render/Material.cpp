@@ -1,6 +1,6 @@
 #include "platform/render/Material.h"
 
-#include "platform/assets/Fields.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/assets/Asset.h"
+#include "platform/core/Asset.h"
 
 namespace Engine {
 

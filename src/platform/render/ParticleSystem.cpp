@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 namespace {
@@ -28,7 +30,7 @@ float ParticleSystem::NextFloat() {
 void ParticleSystem::Emit(int count) {
   const Vector2 origin = transform().position();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
-    const float angle = NextFloat() * 6.2831853f;
+    const float angle = NextFloat() * 2.0f * std::numbers::pi_v<float>;
     const float speed = startSpeed * (0.35f + 0.65f * NextFloat());
     Particle p;
     p.position = origin;

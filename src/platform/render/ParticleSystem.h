@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/Fields.h"
 #include "platform/render/Renderer.h"
 
 namespace Engine {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/assets/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/WorldView.h"
@@ -23,7 +22,7 @@ class Renderer : public Component {
 
  protected:
   /// The sorting settings, for a subclass's Describe.
-  void DescribeSorting(Fields& fields) { fields("sortingLayer", sortingLayer)("sortingOrder", sortingOrder); }
+  void DescribeSorting(Fields& fields);
 };
 
 }  // namespace Engine

@@ -1,10 +1,8 @@
 #include "platform/render/SceneDrawer.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 
-#include "platform/assets/ProjectSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -13,7 +11,7 @@
 #include "platform/render/Light2D.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenOverlay.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 
 namespace Engine {
 namespace {
@@ -33,14 +31,12 @@ class ScreenSizeScope {
   int height_;
 };
 
-int LayerIndex(const std::string& name) {
-  const int index = ProjectSettings::Current().SortingLayerIndex(name);
+int LayerIndex(const ProjectSettings& project, const std::string& name) {
+  const int index = project.SortingLayerIndex(name);
   if (index >= 0) return index;
   // A renderer on a layer the project does not list is drawn on Default, and said once.
-  static std::set<std::string> warned;
-  if (warned.insert(name).second)
-    Log::Warning("No sorting layer \"" + name + "\" in the project; drawing it on Default");
-  return std::max(0, ProjectSettings::Current().SortingLayerIndex("Default"));
+  Log::WarnOnce("No sorting layer \"" + name + "\" in the project; drawing it on Default");
+  return std::max(0, project.SortingLayerIndex("Default"));
 }
 
 Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1.0f}; }
@@ -56,27 +52,20 @@ void AddLighting(const std::vector<Light2D*>& lights, const WorldView& view, Dra
       case Light2D::Type::Global:
         lighting.ambient = {lighting.ambient.r + c.r, lighting.ambient.g + c.g, lighting.ambient.b + c.b, 1.0f};
         break;
-      case Light2D::Type::Point: {
-        DrawList::Light l;
-        l.shape = DrawList::Light::Shape::Point;
-        l.center = view.ToScreen(t.position());
-        l.radius = light->radius * view.pixelsPerUnit;
-        l.falloff = std::clamp(light->falloff, 0.0f, 1.0f);
-        l.color = c;
-        lighting.lights.push_back(l);
+      case Light2D::Type::Point:
+        lighting.meshes.push_back(DrawList::PointLight(view.ToScreen(t.position()),
+                                                       light->radius * view.pixelsPerUnit, light->falloff, c));
         break;
-      }
       case Light2D::Type::Sprite: {
         if (light->sprite.empty()) break;
-        DrawList::Light l;
-        l.shape = DrawList::Light::Shape::Sprite;
+        DrawList::Sprite l;
         l.art = light->sprite;
         l.center = view.ToScreen(t.position());
-        const Vector2 scale = t.lossyScale();
-        l.size = Vector2::Scale(Art::WorldSize(light->sprite), scale) * view.pixelsPerUnit;
+        l.size = Vector2::Scale(Art::WorldSize(light->sprite), t.lossyScale()) * view.pixelsPerUnit;
         l.rotation = view.ToScreenRotation(t.rotation());
-        l.color = c;
-        lighting.lights.push_back(l);
+        l.tint = c;
+        l.additive = true;
+        lighting.sprites.push_back(std::move(l));
         break;
       }
     }
@@ -87,6 +76,7 @@ void AddLighting(const std::vector<Light2D*>& lights, const WorldView& view, Dra
 }  // namespace
 
 void SceneDrawer::Build(World& world, DrawList& list, int width, int height) {
+  const World::Scope current(world);
   const ScreenSizeScope screen(std::max(1, width), std::max(1, height));
   list.Clear();
   const Camera* camera = Camera::main();
@@ -100,7 +90,7 @@ void SceneDrawer::Build(World& world, DrawList& list, int width, int height) {
       Renderer* renderer;
     };
     std::vector<Entry> entries;
-    for (Renderer* r : world.FindObjectsOfType<Renderer>()) entries.push_back({LayerIndex(r->sortingLayer), r->sortingOrder, r});
+    for (Renderer* r : world.FindObjectsOfType<Renderer>()) entries.push_back({LayerIndex(world.projectSettings(), r->sortingLayer), r->sortingOrder, r});
     // Stable: equal layer and order keep creation order.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
       return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;

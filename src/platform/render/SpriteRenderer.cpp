@@ -4,6 +4,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/render/Art.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 

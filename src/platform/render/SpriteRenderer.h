@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/assets/Fields.h"
 #include "platform/render/Renderer.h"
 
 namespace Engine {

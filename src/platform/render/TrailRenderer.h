@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/assets/Fields.h"
 #include "platform/render/Renderer.h"
 
 namespace Engine {

@@ -7,25 +7,21 @@
 #include <variant>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiState.h"
 #include "platform/core/Log.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 namespace {
 
-std::uint64_t nextCreation = 0;
-
-// The canvases switched on now; each leaves the list as it switches off (a world being
-// cleared switches every object off first), so no entry outlives its canvas.
-std::vector<Canvas*>& LiveCanvases() {
-  static std::vector<Canvas*> live;
-  return live;
-}
+std::vector<Canvas*>& LiveCanvases(World& world) { return world.Service<UiState>().liveCanvases; }
 
 // Shrinks or grows drawn commands about a screen point: a pressed control's look, applied to
 // the drawing only, so the control's touch area stays where the finger is.
@@ -55,9 +51,9 @@ void ScaleAbout(DrawList::Command& command, Vector2 c, float k) {
 
 }  // namespace
 
-Canvas::Canvas() : creation_(nextCreation++) {}
+Canvas::Canvas() = default;
 
-Canvas::~Canvas() { std::erase(LiveCanvases(), this); }
+Canvas::~Canvas() = default;
 
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
@@ -116,7 +112,7 @@ void Canvas::DrawContents(GameObject& object, DrawList& list, float scale) const
   const bool clips = mask && mask->isActiveAndEnabled();
   if (clips) list.Add(DrawList::PushClip{mask->screenRect()});
   const Transform& t = object.transform();
-  for (int i = 0; i < t.childCount(); ++i) DrawObject(t.GetChild(i).gameObject(), list, scale);
+  for (int i = 0; i < t.childCount(); ++i) DrawObject(t.GetChild(i)->gameObject(), list, scale);
   if (clips) list.Add(DrawList::PopClip{});
 }
 
@@ -137,12 +133,14 @@ void Canvas::RaycastObject(GameObject& object, Vector2 point, std::vector<Graphi
       mask && mask->isActiveAndEnabled() && !mask->screenRect().Contains(point))
     return;
   const Transform& t = object.transform();
-  for (int i = 0; i < t.childCount(); ++i) RaycastObject(t.GetChild(i).gameObject(), point, drawOrder);
+  for (int i = 0; i < t.childCount(); ++i) RaycastObject(t.GetChild(i)->gameObject(), point, drawOrder);
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesFrontFirst() {
   std::vector<Canvas*> roots;
-  for (Canvas* c : LiveCanvases()) {
+  World* world = World::TryCurrent();
+  if (!world) return roots;
+  for (Canvas* c : LiveCanvases(*world)) {
     if (c->isRootCanvas()) roots.push_back(c);
   }
   std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
@@ -159,6 +157,7 @@ void Canvas::Describe(Fields& fields) {
 }
 
 void Canvas::Awake() {
+  creation_ = gameObject().world().Service<UiState>().nextCanvasNumber++;
   const std::string where = "Canvas on \"" + gameObject().Path() + "\": ";
   if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) {
     Log::Error(where + "field \"referenceResolution\": expected a positive width and height, got [" +
@@ -174,10 +173,10 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-  LiveCanvases().push_back(this);
+  LiveCanvases(gameObject().world()).push_back(this);
   EventSystem::Ensure(gameObject().world());
 }
 
-void Canvas::OnDisable() { std::erase(LiveCanvases(), this); }
+void Canvas::OnDisable() { std::erase(LiveCanvases(gameObject().world()), this); }
 
 }  // namespace Engine

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/assets/Fields.h"
 #include "platform/render/Rect.h"
 #include "platform/render/ScreenOverlay.h"
 
@@ -65,7 +64,7 @@ class Canvas : public ScreenOverlay {
   void DrawContents(GameObject& object, DrawList& list, float scale) const;
   void RaycastObject(GameObject& object, Vector2 point, std::vector<Graphic*>& drawOrder) const;
 
-  std::uint64_t creation_;  // ties in sorting order go to the newer canvas
+  std::uint64_t creation_ = 0;  // ties in sorting order go to the newer canvas
 };
 
 }  // namespace Engine

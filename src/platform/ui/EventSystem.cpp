@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/UiState.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Graphic.h"
@@ -14,18 +16,25 @@
 #include "platform/ui/IPointerClickHandler.h"
 #include "platform/ui/IPointerDownHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 namespace {
-Handle<EventSystem> working;
+Handle<EventSystem>* Working() {
+  World* world = World::TryCurrent();
+  return world ? &world->Service<UiState>().eventSystem : nullptr;
+}
 
 Handle<GameObject> HandleOf(GameObject* o) { return o ? o->handle() : Handle<GameObject>{}; }
 }  // namespace
 
-EventSystem* EventSystem::current() { return working.Get(); }
+EventSystem* EventSystem::current() {
+  Handle<EventSystem>* working = Working();
+  return working ? working->Get() : nullptr;
+}
 
 EventSystem& EventSystem::Ensure(World& world) {
-  if (EventSystem* es = current()) return *es;
+  if (EventSystem* es = world.Service<UiState>().eventSystem.Get()) return *es;
   GameObject& object = world.CreateObject("EventSystem", nullptr, false);
   auto& es = object.AddComponent<EventSystem>();
   es.madeOnDemand_ = true;
@@ -45,19 +54,23 @@ void EventSystem::OnEnable() {
     spare.SetActive(false);
     Destroy(&spare);
   }
-  working = handleAs<EventSystem>();
+  World& world = gameObject().world();
+  world.Service<UiState>().eventSystem = handleAs<EventSystem>();
   hooked_ = true;
-  // Input attaches its own input-phase hook when the world is made, before any scene object
-  // exists, and hooks run in the order they were added: this one reads the finished record.
-  hook_ = gameObject().world().AddFrameHook(FramePhase::Input, [self = handleAs<EventSystem>()] {
+  // Input-phase systems run in the order they were added, and this one reads the finished
+  // record of the frame: the world's input is made first, so its own system comes before.
+  world.Service<InputSystem>();
+  system_ = world.AddFrameSystem(FramePhase::Input, [self = handleAs<EventSystem>()] {
     if (EventSystem* es = self.Get(); es && es->isActiveAndEnabled()) es->Process();
   });
 }
 
 void EventSystem::OnDisable() {
-  if (hooked_) gameObject().world().RemoveFrameHook(hook_);
+  World& world = gameObject().world();
+  if (hooked_) world.RemoveFrameSystem(system_);
   hooked_ = false;
-  if (current() == this) working = nullptr;
+  auto& working = world.Service<UiState>().eventSystem;
+  if (working.Get() == this) working = nullptr;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/assets/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/ui/PointerEventData.h"
 
@@ -68,7 +67,7 @@ class EventSystem : public Component {
   void Release(Pointer& p, bool allowClick);
 
   std::map<int, std::unique_ptr<Pointer>> pointers_;
-  int hook_ = 0;
+  int system_ = 0;  // the input-phase frame system that runs Process
   bool hooked_ = false;
   bool madeOnDemand_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Art.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 

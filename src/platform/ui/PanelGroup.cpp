@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 
@@ -15,7 +16,7 @@ void PanelGroup::ShowAlone(GameObject& panel) {
   }
   // Siblings go off before the panel comes on, so their OnDisable never sees two panels up.
   for (int i = 0; i < parent->childCount(); ++i) {
-    GameObject& sibling = parent->GetChild(i).gameObject();
+    GameObject& sibling = parent->GetChild(i)->gameObject();
     if (&sibling != &panel) sibling.SetActive(false);
   }
   panel.SetActive(true);
@@ -29,7 +30,7 @@ void PanelGroup::ShowAlone(const Json& nameOrIndex) {
       panel = &child->gameObject();
   } else if (nameOrIndex.is_number_integer()) {
     const long long index = nameOrIndex.get<long long>();
-    if (index >= 0 && index < t.childCount()) panel = &t.GetChild(static_cast<int>(index)).gameObject();
+    if (index >= 0 && index < t.childCount()) panel = &t.GetChild(static_cast<int>(index))->gameObject();
   }
   if (!panel) {
     Log::Error("PanelGroup \"" + gameObject().Path() + "\" has no panel " + nameOrIndex.dump() +
@@ -44,7 +45,7 @@ std::string PanelGroup::shown() const {
   std::string name;
   int on = 0;
   for (int i = 0; i < t.childCount(); ++i) {
-    const GameObject& child = t.GetChild(i).gameObject();
+    const GameObject& child = t.GetChild(i)->gameObject();
     if (child.activeSelf()) {
       ++on;
       name = child.name();

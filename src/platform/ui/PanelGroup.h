@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/assets/Fields.h"
 #include "platform/core/Component.h"
+#include "platform/core/Json.h"
 
 namespace Engine {
 

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "platform/assets/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
 #include "platform/render/Rect.h"

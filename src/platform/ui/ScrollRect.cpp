@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 namespace {

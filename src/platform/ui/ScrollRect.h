@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/assets/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/render/Rect.h"
 #include "platform/ui/IBeginDragHandler.h"

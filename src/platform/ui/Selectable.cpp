@@ -4,6 +4,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 

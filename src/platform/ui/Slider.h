@@ -3,6 +3,7 @@
 #include "platform/ui/IDragHandler.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
+#include "platform/core/reflection/FieldCodec.h"
 
 namespace Engine {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/Graphic.h"
+#include "platform/core/reflection/FieldCodec.h"
 
 namespace Engine {
 

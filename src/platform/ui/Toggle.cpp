@@ -1,6 +1,7 @@
 #include "platform/ui/Toggle.h"
 
 #include "platform/ui/Graphic.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace Engine {
 

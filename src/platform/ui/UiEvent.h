@@ -2,8 +2,9 @@
 
 #include <functional>
 
-#include "platform/assets/Hook.h"
+#include "platform/core/reflection/Hook.h"
 #include "platform/core/Event.h"
+#include "platform/core/reflection/FieldCodec.h"
 
 namespace Engine {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/Content.h"
-#include "platform/assets/Hook.h"
-#include "platform/assets/Operations.h"
+#include "platform/core/reflection/Hook.h"
+#include "platform/core/reflection/Operations.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST_F(ContentTest, TemplatesBuildWholeTreesWithReferencesBoundBeforeAwake) {
         "children": [{"name": "Egg", "position": [1, 2], "active": false}]
       })")},
   });
-  Engine::GameObject* nest = content.Instantiate("Nest");
+  Engine::GameObject* nest = world.Instantiate("Nest");
   ASSERT_NE(nest, nullptr);
   EXPECT_EQ(nest->name(), "Nest");
   EXPECT_EQ(nest->tag(), "Critter");
@@ -144,15 +144,15 @@ TEST_F(ContentTest, TemplatesBuildWholeTreesWithReferencesBoundBeforeAwake) {
   auto* spawner = nest->GetComponent<Spawner>();
   ASSERT_NE(spawner, nullptr);
   EXPECT_TRUE(spawner->seenTargetInAwake);
-  EXPECT_EQ(spawner->target.Get(), &nest->transform().GetChild(0).gameObject());
+  EXPECT_EQ(spawner->target.Get(), &nest->transform().GetChild(0)->gameObject());
   EXPECT_EQ(spawner->partner.Get(), spawner);
   EXPECT_FALSE(spawner->target->activeSelf());
   ASSERT_EQ(spawner->entries.size(), 1u);
   EXPECT_EQ(spawner->entries[0].species, content.Find<SpeciesAsset>("Snail"));
 
   // A second copy is a separate tree whose references point into itself.
-  Engine::GameObject* other = content.Instantiate("Nest");
-  EXPECT_EQ(other->GetComponent<Spawner>()->target.Get(), &other->transform().GetChild(0).gameObject());
+  Engine::GameObject* other = world.Instantiate("Nest");
+  EXPECT_EQ(other->GetComponent<Spawner>()->target.Get(), &other->transform().GetChild(0)->gameObject());
 }
 
 TEST_F(ContentTest, SceneInstancesOverrideTheirTemplate) {

@@ -180,16 +180,11 @@ TEST_F(LifecycleTest, SceneLoadReplacesObjectsButKeepsTheOnesAskedFor) {
   world.KeepAcrossLoads(kept);
   world.CreateObject("Gone").AddComponent<Recorder>(&journal);
   journal.clear();
-  std::string loaded;
-  world.SetSceneLoader([&](Engine::World& w, const std::string& name) {
-    loaded = name;
-    w.CreateObject("Fresh");
-    return true;
-  });
+  content.AddScene("Next", Engine::Json::parse(R"({"type": "Scene", "name": "Next", "objects": [{"name": "Fresh"}]})"));
   world.LoadScene("Next");
   EXPECT_NE(world.Find("/Gone"), nullptr) << "a scene change waits for the end of the frame";
   Step();
-  EXPECT_EQ(loaded, "Next");
+  EXPECT_EQ(world.sceneName(), "Next");
   EXPECT_EQ(world.Find("/Gone"), nullptr);
   EXPECT_NE(world.Find("/Kept"), nullptr);
   EXPECT_NE(world.Find("/Fresh"), nullptr);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/assets/Operations.h"
+#include "platform/core/reflection/Operations.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -18,8 +18,6 @@ void ExpectNear(Vector2 actual, Vector2 expected, float tolerance = 1e-3f) {
 
 class CameraTest : public TestSupport::TestWorld {
  protected:
-  ~CameraTest() override { Screen::Reset(); }
-
   Camera& MakeCamera(Vector2 position, const char* name = "Camera") {
     auto& o = world.CreateObject(name);
     o.transform().SetPosition(position);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/input/Handheld.h"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 using Engine::LogLevel;
 
 TEST(HandheldTest, VibrateLogsWhenThereIsNoDeviceAndCallsTheMotorWhenThereIs) {
+  Engine::World world;  // the motor is the world's, and goes with it
   Engine::LogCapture log;
   Engine::Handheld::Vibrate();
   ASSERT_EQ(log.lines().size(), 1u);
@@ -17,7 +19,6 @@ TEST(HandheldTest, VibrateLogsWhenThereIsNoDeviceAndCallsTheMotorWhenThereIs) {
   int buzzes = 0;
   Engine::Handheld::SetVibrator([&buzzes] { ++buzzes; });
   Engine::Handheld::Vibrate();
-  Engine::Handheld::SetVibrator({});
   EXPECT_EQ(buzzes, 1);
   EXPECT_EQ(log.lines().size(), 1u) << "a real motor needs no log line";
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -15,8 +15,6 @@ using Engine::Vector2;
 
 class MouseTouchTest : public TestSupport::TestWorld {
  protected:
-  ~MouseTouchTest() override { Engine::Screen::Reset(); }
-
   void ExpectTouches(std::initializer_list<std::pair<int, TouchPhase>> expected) {
     ASSERT_EQ(Input::touchCount(), static_cast<int>(expected.size()));
     int i = 0;
@@ -74,7 +72,7 @@ TEST_F(MouseTouchTest, OnlyTheChosenPointerStreamBecomesTouches) {
   ExpectTouches({{0, TouchPhase::Began}});
   EXPECT_EQ(Input::GetTouch(0).position, (Vector2{50, 1860}));
 
-  Input::Attach(world);
+  Input::Reset();
   Input::SetPointerKind(PointerKind::Touch);
   feedBoth();
   Step();

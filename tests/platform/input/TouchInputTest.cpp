@@ -70,7 +70,7 @@ TEST_F(TouchInputTest, ScriptedTouchesGoThroughTheirPhasesFrameByFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Input::Attach(world);
+    Input::Reset();
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
       c.frames[i].feed(Input::script());
       Step();
@@ -120,7 +120,7 @@ TEST_F(TouchInputTest, RecordedFramesReplayExactlyAndLiveInputCarriesOn) {
   recording.push_back(Input::frame().ToJson());
   const Engine::InputFrame last = Input::frame();
 
-  Input::Attach(world);  // a fresh start, as a replay run has
+  Input::Reset();  // a fresh start, as a replay run has
   for (const Engine::Json& record : recording) {
     std::string error;
     const auto frame = Engine::InputFrame::FromJson(Engine::Json::parse(record.dump()), error);
@@ -142,10 +142,15 @@ TEST_F(TouchInputTest, ABadRecordSaysWhatIsWrong) {
     const char* error;
   } cases[] = {
       {R"([1, 2])", "expected an input frame object"},
-      {R"({"touches": [{"position": [1, 2], "phase": "Began"}]})", "\"touches\"[0]: expected an integer \"fingerId\""},
-      {R"({"touches": [{"fingerId": 0, "position": [1], "phase": "Began"}]})", "\"position\" as [x, y]"},
-      {R"({"touches": [{"fingerId": 0, "position": [1, 2], "phase": "Lifted"}]})", "\"phase\" as Began"},
-      {R"({"keysDown": ["Enter"]})", "\"keysDown\": expected a key name"},
+      {R"({"touches": [{"position": [1, 2], "phase": "Began"}]})",
+       "field \"touches[0].fingerId\": expected an integer, got nothing"},
+      {R"({"touches": [{"fingerId": 0, "position": [1], "phase": "Began"}]})",
+       "field \"touches[0].position\": expected a point [x, y], got a list"},
+      {R"({"touches": [{"fingerId": 0, "position": [1, 2], "phase": "Lifted"}]})",
+       "field \"touches[0].phase\": expected one of \"Began\" \"Moved\" \"Stationary\" \"Ended\" \"Canceled\", got the "
+       "string \"Lifted\""},
+      {R"({"keysDown": ["Enter"]})", "field \"keysDown[0]\": expected one of \"Space\", got the string \"Enter\""},
+      {R"({"touches": "all"})", "field \"touches\": expected a list, got the string \"all\""},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -220,7 +220,7 @@ TEST_F(ColliderTest, HollowAndLongOutlinesAreCutIntoConvexParts) {
   for (int i = 0; i < 20; ++i) points.push_back(Vector2{2, 0}.Rotated(18.0f * static_cast<float>(i)));
   ring.SetPoints(points);
   EXPECT_VEC_NEAR(Physics2D::Linecast({20, 0}, {10, 0}).point, 12.0f, 0.0f);
-  EXPECT_VEC_NEAR(Physics2D::Linecast({0, 0}, {10, 0}).point, 8.0f, 0.0f);
+  EXPECT_VEC_NEAR(Physics2D::Linecast({5, 0}, {10, 0}).point, 8.0f, 0.0f);  // clear of the L
   for (const Vector2& p : points) EXPECT_TRUE(ring.OverlapPoint(Vector2{10, 0} + p * 0.95f));
   EXPECT_TRUE(log.Has(LogLevel::Warning, "/Wheel: 20 points are more than the 8"));
 }

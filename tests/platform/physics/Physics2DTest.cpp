@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "PhysicsTestWorld.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace {
 
@@ -59,20 +60,30 @@ TEST_F(Physics2DTest, OnlyCollidersOnTheMaskedLayersAreSeen) {
   EXPECT_EQ(Physics2D::Linecast({0, 0}, {10, 0}, Layer(8)).collider.Get(), &onThree);
 }
 
-TEST_F(Physics2DTest, ASegmentStartingInsideACircleDoesNotHitItButOneEnteringDoes) {
+TEST_F(Physics2DTest, ASegmentStartingInsideACircleHitsItAtItsStartUnlessTurnedOff) {
   auto& home = Circle("Home", {0, 0}, 1.0f);
   auto& next = Circle("Next", {4, 0}, 1.0f);
 
-  EXPECT_FALSE(Physics2D::Linecast({0, 0}, {0, 3})) << "starts inside, never leaves through another";
-  EXPECT_FALSE(Physics2D::Linecast({0.5f, 0}, {-3, 0}));
-
-  const auto out = Physics2D::Linecast({0, 0}, {10, 0});
-  EXPECT_EQ(out.collider.Get(), &next) << "starts inside one, enters the next";
-  EXPECT_VEC_NEAR(out.point, 3.0f, 0.0f);
+  const auto inside = Physics2D::Linecast({0.5f, 0}, {0.5f, 3});
+  EXPECT_EQ(inside.collider.Get(), &home) << "a line lying over a collider touches it";
+  EXPECT_VEC_NEAR(inside.point, 0.5f, 0.0f);
+  EXPECT_VEC_NEAR(inside.normal, 0.0f, -1.0f);
+  EXPECT_EQ(inside.fraction, 0.0f);
+  EXPECT_EQ(inside.distance, 0.0f);
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).collider.Get(), &home) << "rays follow the same rule";
+  EXPECT_EQ(Physics2D::Linecast({0, 0}, {10, 0}).collider.Get(), &home) << "nothing is closer than the start";
 
   const auto in = Physics2D::Linecast({-5, 0}, {0, 0});
   EXPECT_EQ(in.collider.Get(), &home);
   EXPECT_VEC_NEAR(in.point, -1.0f, 0.0f);
+
+  // The other rule, for a workload defined by it: only colliders the segment enters count.
+  world.Service<Engine::PhysicsScene>().queriesStartInColliders = false;
+  EXPECT_FALSE(Physics2D::Linecast({0, 0}, {0, 3})) << "starts inside, never leaves through another";
+  EXPECT_FALSE(Physics2D::Linecast({0.5f, 0}, {-3, 0}));
+  const auto out = Physics2D::Linecast({0, 0}, {10, 0});
+  EXPECT_EQ(out.collider.Get(), &next) << "starts inside one, enters the next";
+  EXPECT_VEC_NEAR(out.point, 3.0f, 0.0f);
 }
 
 TEST_F(Physics2DTest, DegenerateCastsHitNothingAndNeverAbort) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/assets/ProjectSettings.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Art.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/OffscreenTarget.h"
+#include "platform/sdl/OffscreenTarget.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/TestWorld.h"
 
@@ -19,15 +19,10 @@ using Engine::OffscreenTarget;
 class OffscreenDrawTest : public TestSupport::TestWorld {
  protected:
   void SetUp() override {
-    saved_ = Engine::ProjectSettings::Current();
-    Engine::ProjectSettings::Current().sortingLayers = {"Back", "Default", "Front"};
-    Engine::Art::SetFolder(std::filesystem::path(CRITTERLOOP_TEST_DIR) / "fixtures" / "art");
+    world.projectSettings().sortingLayers = {"Back", "Default", "Front"};
+    world.Service<Engine::ArtLibrary>().SetFolder(std::filesystem::path(CRITTERLOOP_TEST_DIR) / "fixtures" / "art");
     Build({{"name", "Camera"},
            {"components", {{{"type", "Camera"}, {"orthographicSize", 5}, {"backgroundColor", "#000000"}}}}});
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    Engine::ProjectSettings::Current() = saved_;
   }
 
   void Square(const std::string& name, Engine::Vector2 at, float size, const char* color, const char* layer,
@@ -46,8 +41,6 @@ class OffscreenDrawTest : public TestSupport::TestWorld {
     EXPECT_NEAR(p.g, g, tolerance) << "at " << x << "," << y;
     EXPECT_NEAR(p.b, b, tolerance) << "at " << x << "," << y;
   }
-
-  Engine::ProjectSettings saved_;
 };
 
 TEST_F(OffscreenDrawTest, SortingOrderAndLayersDecideWhatCovers) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/assets/Operations.h"
+#include "platform/core/reflection/Operations.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"

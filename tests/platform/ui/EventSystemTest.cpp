@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/assets/Operations.h"
+#include "platform/core/reflection/Operations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/DrawList.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/assets/Operations.h"
+#include "platform/core/reflection/Operations.h"
 #include "platform/ui/PanelGroup.h"
 #include "UiTestWorld.h"
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/ObjectBuilder.h"
+#include "platform/core/reflection/Fields.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestWorld.h"

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace Engine {
-class TypeRegistry;
-}
-
-/// The first playable scene's own components.
-void RegisterPlaygroundTypes(Engine::TypeRegistry& types);

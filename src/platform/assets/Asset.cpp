@@ -1,7 +1,0 @@
-#include "platform/assets/Asset.h"
-
-namespace Engine {
-
-void Asset::Describe(Fields&) {}
-
-}  // namespace Engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Json.h"
+
+namespace Engine {
+
+class Asset;
+class GameObject;
+struct ProjectSettings;
+class Template;
+class Transform;
+class World;
+
+/// What a world asks of the authored content it runs: the data assets by name, the scenes it
+/// loads and the templates it copies. The content layer implements it; a world built in code
+/// alone has none. Every answer is a recoverable failure when it cannot be given: nullptr or
+/// false, with the reason logged.
+class ContentLibrary {
+ public:
+  virtual ~ContentLibrary() = default;
+
+  /// The project's sorting layers, tags and physics layer names.
+  virtual const ProjectSettings& projectSettings() const = 0;
+  /// A data asset by name, or nullptr when there is none.
+  virtual std::shared_ptr<Asset> FindAsset(std::string_view name) const = 0;
+  /// Builds the named scene's objects into the world (what a scene load does once the old
+  /// objects are gone). False when there is no such scene or it has errors.
+  virtual bool BuildScene(World& world, const std::string& name) = 0;
+  /// A copy of the template under parent (nullptr: a scene root), switched on as the
+  /// template says, its callbacks run; nullptr when it cannot be made.
+  virtual GameObject* Instantiate(World& world, const Template& tmpl, Transform* parent) = 0;
+  /// Builds one object tree from a description as a scene file would (`label` names it in
+  /// error lines); nullptr when it is not an object description.
+  virtual GameObject* Build(World& world, const Json& spec, const std::string& label) = 0;
+  /// The template's description with every template it uses merged in: what a copy of it
+  /// will be made from.
+  virtual Json Expand(const Template& tmpl) const = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/core/Screen.h"
+
+namespace Engine {
+
+class ContentLibrary;
+
+/// How a world is made. Every field has a working default: `World world;` is a world built in
+/// code alone, with the XDG data folder, seed 0 and a portrait phone screen.
+struct WorldDef {
+  /// The authored content the world loads scenes, templates and assets from, and takes its
+  /// project settings from. Not owned; it must outlive the world. nullptr: none.
+  ContentLibrary* content = nullptr;
+  /// Where saves and preferences are kept (the cache folder is its "cache" subfolder).
+  /// Empty: $XDG_DATA_HOME/critterloop and $XDG_CACHE_HOME/critterloop.
+  std::filesystem::path dataDir;
+  /// Where the pictures are (content/art). Empty: the world has no pictures, and each one
+  /// asked for is warned about once.
+  std::filesystem::path artFolder;
+  /// Seeds the world's random generator, so a run replays from its seed and its input.
+  std::uint32_t seed = 0;
+  /// The screen in pixels until a window says otherwise.
+  ScreenSize screen;
+};
+
+}  // namespace Engine

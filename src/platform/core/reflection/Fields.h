@@ -1,0 +1,201 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Json.h"
+#include "platform/core/reflection/FieldCodec.h"
+#include "platform/core/reflection/LoadContext.h"
+#include "platform/core/reflection/ObjectCodecs.h"
+
+namespace Engine {
+
+/// The result of calling an operation by name.
+struct CallOutcome {
+  bool found = false;
+  std::string error;  // empty when the call went through
+};
+
+/// The settings list of a component, asset or record, visited in one of three ways: loading
+/// settings from JSON, dumping state as JSON, or calling one operation by name. A type lists
+/// its fields and operations once, in Describe(Fields&):
+///   fields("lineInterval", lineInterval)("doubleDamage", doubleDamage);
+///   fields("lineMaxLength", lineMaxLength, Range<int>{0, 10000});  // out of range: an error
+///   fields.State("currentPoints", points.size());   // shown in dumps only
+///   fields.Operation("ToggleVibrate", [this] { ToggleVibrate(); });
+class Fields {
+ public:
+  enum class Mode { Load, Dump, Call };
+
+  static Fields Loader(const Json& source, LoadContext& ctx, std::string prefix = {});
+  static Fields Dumper(Json& out);
+  static Fields Caller(std::string_view operation, const Json& args, CallOutcome& outcome);
+
+  Mode mode() const { return mode_; }
+  bool loading() const { return mode_ == Mode::Load; }
+
+  /// A setting: loaded when the source has it (else left at its default), always dumped.
+  template <class T>
+  Fields& operator()(std::string_view name, T& value) {
+    if (mode_ == Mode::Load) {
+      if (const Json* j = Take(name)) FieldCodec<T>::Load(*j, value, FieldScope{*ctx_, Join(name)});
+    } else if (mode_ == Mode::Dump) {
+      (*out_)[std::string(name)] = FieldCodec<T>::Dump(value);
+    }
+    return *this;
+  }
+
+  /// A setting the source must have: a missing one is an error of the load ("expected an
+  /// integer, got nothing"), as is a bad one.
+  template <class T>
+  Fields& Required(std::string_view name, T& value) {
+    if (mode_ == Mode::Load) {
+      const Json* j = Take(name);
+      FieldCodec<T>::Load(j ? *j : Missing(), value, FieldScope{*ctx_, Join(name)});
+    } else if (mode_ == Mode::Dump) {
+      (*out_)[std::string(name)] = FieldCodec<T>::Dump(value);
+    }
+    return *this;
+  }
+
+  /// A number setting that must lie in [range.min, range.max]; a value outside it is an
+  /// error naming the field, and the setting keeps its default.
+  template <class T>
+  Fields& operator()(std::string_view name, T& value, Range<T> range) {
+    static_assert(std::is_arithmetic_v<T>);
+    if (mode_ != Mode::Load) return (*this)(name, value);
+    const Json* j = Take(name);
+    if (!j) return *this;
+    T loaded = value;
+    const FieldScope scope{*ctx_, Join(name)};
+    if (!FieldCodec<T>::Load(*j, loaded, scope)) return *this;
+    if (loaded < range.min || loaded > range.max) {
+      scope.Fail(RangeText(range.min, range.max), *j);
+      return *this;
+    }
+    value = loaded;
+    return *this;
+  }
+
+  /// Run-time state worth seeing in a dump; never loaded.
+  template <class T>
+  Fields& State(std::string_view name, const T& value) {
+    if (mode_ == Mode::Dump) (*out_)[std::string(name)] = FieldCodec<std::decay_t<T>>::Dump(value);
+    return *this;
+  }
+
+  /// An operation that scripts and designer-wired hooks may call by name. Its parameters are
+  /// read from the call's argument list with the same codecs as settings.
+  template <class F>
+  Fields& Operation(std::string_view name, F&& fn);
+
+  /// Loading only: a warning for every key of the source that no field took.
+  void WarnUnknownKeys(std::initializer_list<std::string_view> reserved = {});
+
+ private:
+  Fields() = default;
+  std::string Join(std::string_view name) const {
+    return prefix_.empty() ? std::string(name) : prefix_ + "." + std::string(name);
+  }
+  /// Loading: the source's value for a field (marking the key as taken), or nullptr.
+  const Json* Take(std::string_view name);
+  static const Json& Missing();
+  template <class T>
+  static std::string RangeText(T lo, T hi) {
+    if constexpr (std::is_integral_v<T>) {
+      return "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
+    } else {
+      return "a number from " + DumpJson(Json(lo)) + " to " + DumpJson(Json(hi));
+    }
+  }
+
+  Mode mode_ = Mode::Dump;
+  // Load
+  const Json* source_ = nullptr;
+  LoadContext* ctx_ = nullptr;
+  std::string prefix_;
+  std::vector<std::string> visited_;
+  // Dump
+  Json* out_ = nullptr;
+  // Call
+  std::string_view operation_;
+  const Json* args_ = nullptr;
+  CallOutcome* outcome_ = nullptr;
+};
+
+/// Plain records with their own settings list load from and dump to a JSON object.
+template <class T>
+struct FieldCodec<T, std::void_t<decltype(std::declval<T&>().Describe(std::declval<Fields&>()))>> {
+  static bool Load(const Json& j, T& v, const FieldScope& s) {
+    if (!j.is_object()) return s.Fail("an object of settings", j);
+    const std::size_t before = s.ctx.errors.size();
+    Fields fields = Fields::Loader(j, s.ctx, s.field);
+    v.Describe(fields);
+    fields.WarnUnknownKeys();
+    return s.ctx.errors.size() == before;
+  }
+  static Json Dump(const T& v) {
+    Json out = Json::object();
+    Fields fields = Fields::Dumper(out);
+    const_cast<T&>(v).Describe(fields);
+    return out;
+  }
+};
+
+// ---- operations ---------------------------------------------------------------------
+
+namespace detail {
+template <class F>
+struct FnTraits : FnTraits<decltype(&std::decay_t<F>::operator())> {};
+template <class C, class R, class... A>
+struct FnTraits<R (C::*)(A...) const> {
+  using Args = std::tuple<std::decay_t<A>...>;
+};
+template <class C, class R, class... A>
+struct FnTraits<R (C::*)(A...)> {
+  using Args = std::tuple<std::decay_t<A>...>;
+};
+
+/// Binds the object references read for an operation's arguments in the current world.
+void ResolveCallReferences(LoadContext& ctx);
+}  // namespace detail
+
+template <class F>
+Fields& Fields::Operation(std::string_view name, F&& fn) {
+  if (mode_ != Mode::Call || outcome_->found || name != operation_) return *this;
+  outcome_->found = true;
+  using Args = typename detail::FnTraits<F>::Args;
+  constexpr std::size_t arity = std::tuple_size_v<Args>;
+  const Json& raw = *args_;
+  const Json list = raw.is_array() ? raw : (raw.is_null() ? Json::array() : Json::array({raw}));
+  if (list.size() != arity) {
+    outcome_->error = "operation \"" + std::string(name) + "\" takes " + std::to_string(arity) +
+                      " argument" + (arity == 1 ? "" : "s") + ", got " + std::to_string(list.size());
+    return *this;
+  }
+  Args args;
+  LoadContext ctx;
+  bool ok = true;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((ok = FieldCodec<std::tuple_element_t<I, Args>>::Load(
+               list[I], std::get<I>(args), FieldScope{ctx, "argument " + std::to_string(I + 1)}) &&
+           ok),
+     ...);
+  }(std::make_index_sequence<arity>{});
+  if (ok && !ctx.refs.empty()) detail::ResolveCallReferences(ctx);
+  if (!ok || !ctx.errors.empty()) {
+    outcome_->error = "operation \"" + std::string(name) + "\": " +
+                      (ctx.errors.empty() ? std::string("bad arguments") : ctx.errors.front());
+    return *this;
+  }
+  std::apply(fn, std::move(args));
+  return *this;
+}
+
+}  // namespace Engine

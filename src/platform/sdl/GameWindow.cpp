@@ -1,0 +1,174 @@
+#include "platform/sdl/GameWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/render/SceneDrawer.h"
+#include "platform/sdl/SdlRenderBackend.h"
+
+namespace Engine {
+
+std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width, int height) {
+  // The mouse must not also send touches (and touches not also clicks): each stroke would
+  // count twice. Touch screens' mouse copies are dropped in PumpEvents.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("No window: the video system could not start: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!SdlRenderBackend::StartLibraries()) return nullptr;
+  if (width <= 0 || height <= 0) {
+    // A phone-shaped window filling most of the display's height.
+    SDL_Rect usable{0, 0, 1080, 1920};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    height = std::max(480, static_cast<int>(static_cast<float>(usable.h) * 0.9f));
+    width = height * 9 / 16;
+  }
+  std::unique_ptr<GameWindow> w(new GameWindow());
+  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->window_) {
+    Log::Error(std::string("No window could be opened: ") + SDL_GetError());
+    return nullptr;
+  }
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->renderer_) {
+    Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  w->backend_ = std::make_unique<SdlRenderBackend>(w->renderer_, 1, 1);
+  w->Layout();
+  Log::Info("Window open: " + std::to_string(width) + "x" + std::to_string(height) + " points, drawn with " +
+            w->rendererName());
+  return w;
+}
+
+GameWindow::~GameWindow() {
+  backend_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string GameWindow::rendererName() const {
+  SDL_RendererInfo info;
+  return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "none";
+}
+
+void GameWindow::Layout() {
+  int dw = 1, dh = 1;
+  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  drawableWidth_ = std::max(1, dw);
+  drawableHeight_ = std::max(1, dh);
+  // The largest 9:16 area that fits, centred; the rest stays black.
+  if (drawableWidth_ * 16 > drawableHeight_ * 9) {
+    viewHeight_ = drawableHeight_;
+    viewWidth_ = std::max(1, drawableHeight_ * 9 / 16);
+  } else {
+    viewWidth_ = drawableWidth_;
+    viewHeight_ = std::max(1, drawableWidth_ * 16 / 9);
+  }
+  viewX_ = (drawableWidth_ - viewWidth_) / 2;
+  viewY_ = (drawableHeight_ - viewHeight_) / 2;
+  backend_->SetSize(viewWidth_, viewHeight_);
+}
+
+void GameWindow::ToScreen(float& x, float& y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  // Window points to drawable pixels (they differ on high-DPI displays), then into the
+  // letterboxed screen.
+  x = x * static_cast<float>(drawableWidth_) / static_cast<float>(std::max(1, ww)) - static_cast<float>(viewX_);
+  y = y * static_cast<float>(drawableHeight_) / static_cast<float>(std::max(1, wh)) - static_cast<float>(viewY_);
+}
+
+bool GameWindow::PumpEvents(World& world) {
+  const World::Scope current(world);
+  if (&world != world_) {
+    // A world's input starts on the mouse; a touch switches it over.
+    world_ = &world;
+    Input::SetPointerKind(PointerKind::Mouse);
+  }
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) Layout();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::mouse().OnMouseCancel();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (Input::pointerKind() != PointerKind::Mouse) Input::SetPointerKind(PointerKind::Mouse);
+        float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+        ToScreen(x, y);
+        Input::mouse().OnMouseButton(e.type == SDL_MOUSEBUTTONDOWN, x, y);
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
+        ToScreen(x, y);
+        Input::mouse().OnMouseMove(x, y);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (Input::pointerKind() != PointerKind::Touch) Input::SetPointerKind(PointerKind::Touch);
+        // Finger positions are fractions of the window.
+        const float x = e.tfinger.x * static_cast<float>(drawableWidth_) - static_cast<float>(viewX_);
+        const float y = e.tfinger.y * static_cast<float>(drawableHeight_) - static_cast<float>(viewY_);
+        auto& fingers = Input::fingers();
+        if (e.type == SDL_FINGERDOWN) fingers.OnFingerDown(e.tfinger.fingerId, x, y);
+        else if (e.type == SDL_FINGERMOTION) fingers.OnFingerMove(e.tfinger.fingerId, x, y);
+        else fingers.OnFingerUp(e.tfinger.fingerId, x, y);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_SPACE) Input::PressKey(Key::Space);
+        break;
+      default: break;
+    }
+  }
+  // The game sees the letterboxed picture as its screen, resized or not.
+  Screen::SetSize(viewWidth_, viewHeight_);
+  return open;
+}
+
+void GameWindow::Present(World& world) {
+  DrawList list;
+  SceneDrawer::Build(world, list, viewWidth_, viewHeight_);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);  // the letterbox bars
+  const SDL_Rect view{viewX_, viewY_, viewWidth_, viewHeight_};
+  SDL_RenderSetViewport(renderer_, &view);
+  backend_->Draw(list);
+  SDL_RenderPresent(renderer_);
+}
+
+double GameWindow::Seconds() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void GameWindow::WaitForFrameEnd(double frameStart, double frameSeconds) const {
+  if (vsync_) return;
+  const double left = frameStart + frameSeconds - Seconds();
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/DrawList.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace Engine {
+
+class SdlRenderBackend;
+class World;
+
+/// The game's window: portrait, resizable, high-DPI aware, with the picture letterboxed to a
+/// phone's 9:16 so the game looks the same on any desktop. It turns the window's mouse and
+/// touch events into the game's touches (one stream at a time, never both) and draws the
+/// world each frame. One window per process.
+class GameWindow {
+ public:
+  /// Opens the window at about width x height window points (0: a size that fits the
+  /// display). Nothing and an error line when no window can be opened.
+  static std::unique_ptr<GameWindow> Open(const std::string& title, int width = 0, int height = 0);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  /// Handles the window's events since the last call, feeding the world's input and giving it
+  /// the window's screen size. False once the player has closed the window.
+  bool PumpEvents(World& world);
+  /// Draws the world and shows it.
+  void Present(World& world);
+  /// A monotonic clock, in seconds.
+  double Seconds() const;
+  /// Sleeps what is left of a frame of `frameSeconds` begun at `frameStart` (when the
+  /// display does not pace the frames itself).
+  void WaitForFrameEnd(double frameStart, double frameSeconds) const;
+  /// The name of the renderer in use ("software", "opengl", ...).
+  std::string rendererName() const;
+
+ private:
+  GameWindow() = default;
+  /// Fits the 9:16 screen into the drawable area.
+  void Layout();
+  /// Window points (top-left origin) to the game screen's pixels (top-left origin).
+  void ToScreen(float& x, float& y) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderBackend> backend_;
+  const World* world_ = nullptr;  // the world the events went to last; only compared
+  bool vsync_ = false;
+  int drawableWidth_ = 0, drawableHeight_ = 0;
+  int viewX_ = 0, viewY_ = 0, viewWidth_ = 1, viewHeight_ = 1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,17 @@
+#include "playground/SandboxProbe.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/reflection/Fields.h"
+
+void SandboxProbe::Describe(Engine::Fields& fields) {
+  fields("greeting", greeting);
+  fields.State("framesSeen", framesSeen_);
+  fields.Operation("Say", [this](const std::string& text) { Say(text); });
+  fields.Operation("Warn", [this](const std::string& text) { Warn(text); });
+}
+
+void SandboxProbe::Start() { Engine::Log::Info(greeting); }
+
+void SandboxProbe::Say(const std::string& text) { Engine::Log::Info(text); }
+
+void SandboxProbe::Warn(const std::string& text) { Engine::Log::Warning(text); }
