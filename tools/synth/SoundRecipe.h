@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 
 /// Sound recipes: the game's sound effects written as JSON (content/sound/NAME.json) and
 /// synthesised into WAV files at build time. content/README.md documents the format.
