@@ -1,14 +1,134 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 namespace {
 
-bool ParseInt(const std::string& text, long long& out) {
+/// A whole number from lo to hi, or nothing: the one reader of every number flag.
+std::optional<long long> WholeNumber(std::string_view text, long long lo, long long hi) {
+  long long out = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if (ec != std::errc() || ptr != end || out < lo || out > hi) return std::nullopt;
+  return out;
+}
+
+/// One flag of the command line: how it is written, what its help says, and how its value
+/// (none for a switch) sets the options. `set` returns what the value should have been when
+/// it is not one, or nothing when it was taken.
+struct Flag {
+  std::string_view name;
+  std::string_view value;  // the value's name in the help, "" for a switch
+  std::string_view help;   // lines already wrapped to the help's width
+  std::function<std::optional<std::string>(CommandLine&, const std::string&)> set;
+};
+
+using Setter = std::function<std::optional<std::string>(CommandLine&, const std::string&)>;
+
+Setter Text(std::string CommandLine::*field) {
+  return [field](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+    cl.*field = v;
+    return std::nullopt;
+  };
+}
+
+Setter Switch(bool CommandLine::*field) {
+  return [field](CommandLine& cl, const std::string&) -> std::optional<std::string> {
+    cl.*field = true;
+    return std::nullopt;
+  };
+}
+
+template <class T>
+Setter Number(T CommandLine::*field, long long lo, long long hi, std::string takes) {
+  return [=](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+    const auto n = WholeNumber(v, lo, hi);
+    if (!n) return takes;
+    cl.*field = static_cast<T>(*n);
+    return std::nullopt;
+  };
+}
+
+const std::vector<Flag>& Flags() {
+  static const std::vector<Flag> flags = {
+      {"--help", "", "Show this text and exit.", Switch(&CommandLine::help)},
+      {"--version", "", "Show the version and exit.", Switch(&CommandLine::version)},
+      {"--headless", "",
+       "Run without a window: step a scene with a fixed frame time, feed it a\n"
+       "script and write a trace.",
+       Switch(&CommandLine::headless)},
+      {"--scene", "NAME",
+       "The scene to run, from content/scenes/NAME.json (default: Playground\n"
+       "in the window, Sandbox headless).",
+       Text(&CommandLine::scene)},
+      {"--frames", "N", "How many frames to step (default: 60).",
+       Number(&CommandLine::frames, 0, 100000000, "a whole number of frames")},
+      {"--frame-time", "S", "Seconds per frame, the same for game and real time (default: 1/60).",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         char* end = nullptr;
+         const float t = std::strtof(v.c_str(), &end);
+         if (end != v.c_str() + v.size() || !(t > 0.0f) || !std::isfinite(t)) return "seconds above zero";
+         cl.frameTime = t;
+         return std::nullopt;
+       }},
+      {"--seed", "S", "Seeds the game's random generator, 0 to 4294967295 (default: 0).",
+       Number(&CommandLine::seed, 0, 0xFFFFFFFFll, "a whole number from 0 to 4294967295")},
+      {"--data-dir", "DIR",
+       "Keep saves and preferences in DIR (cache in DIR/cache) instead of the\n"
+       "XDG data and cache folders.",
+       Text(&CommandLine::dataDir)},
+      {"--content", "DIR", "Read the content from DIR instead of the content folder built in.",
+       Text(&CommandLine::contentDir)},
+      {"--script", "FILE", "A JSON script of timed actions to apply while running (see below).",
+       Text(&CommandLine::script)},
+      {"--trace", "FILE",
+       "Write the trace to FILE, or to standard output for \"-\". Without it,\n"
+       "log lines go to standard error.",
+       Text(&CommandLine::trace)},
+      {"--screenshot", "FILE",
+       "Headless: draw the picture offscreen after frame --at (default: the\n"
+       "last frame) and write it to FILE as a PNG.",
+       Text(&CommandLine::screenshot)},
+      {"--at", "FRAME", "The frame the screenshot shows (0: the scene as loaded).",
+       Number(&CommandLine::at, 0, 100000000, "a frame number")},
+      {"--size", "WxH",
+       "The screenshot's size in pixels (default 1080x1920), or the window's\n"
+       "size in points (default: fits the display).",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         const auto x = v.find('x');
+         const std::string_view text(v);
+         const auto w = x == std::string::npos ? std::nullopt : WholeNumber(text.substr(0, x), 1, 8192);
+         const auto h = x == std::string::npos ? std::nullopt : WholeNumber(text.substr(x + 1), 1, 8192);
+         if (!w || !h) return "WIDTHxHEIGHT in pixels from 1 to 8192, like 540x960";
+         cl.width = static_cast<int>(*w);
+         cl.height = static_cast<int>(*h);
+         return std::nullopt;
+       }},
+  };
+  return flags;
+}
+
+/// The options part of the help, one flag a line (more for a long help), help aligned.
+std::string OptionsHelp() {
+  constexpr std::size_t kHelpColumn = 21;
+  std::string out;
+  for (const Flag& flag : Flags()) {
+    std::string left = "  " + std::string(flag.name);
+    if (!flag.value.empty()) left += " " + std::string(flag.value);
+    left.resize(std::max(kHelpColumn, left.size() + 2), ' ');
+    std::string_view help = flag.help;
+    for (bool first = true; !help.empty(); first = false) {
+      const auto newline = help.find('\n');
+      out += (first ? left : std::string(kHelpColumn, ' ')) + std::string(help.substr(0, newline)) + "\n";
+      help = newline == std::string_view::npos ? std::string_view{} : help.substr(newline + 1);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -17,75 +137,25 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   CommandLine cl;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&](std::string& out) -> bool {
+    const std::string& name = arg == "-h" ? std::string("--help") : arg;
+    const Flag* flag = nullptr;
+    for (const Flag& f : Flags()) {
+      if (f.name == name) flag = &f;
+    }
+    if (!flag) {
+      error = "unknown argument \"" + arg + "\"";
+      return std::nullopt;
+    }
+    std::string value;
+    if (!flag->value.empty()) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    // A whole number from lo to hi, or the line saying what the flag takes.
-    auto number = [&](long long lo, long long hi, const std::string& takes, long long& out) -> bool {
-      std::string text;
-      if (!value(text)) return false;
-      if (!ParseInt(text, out) || out < lo || out > hi) {
-        error = arg + " takes " + takes + ", not \"" + text + "\"";
-        return false;
-      }
-      return true;
-    };
-    std::string v;
-    long long n = 0;
-    if (arg == "--help" || arg == "-h") {
-      cl.help = true;
-    } else if (arg == "--version") {
-      cl.version = true;
-    } else if (arg == "--headless") {
-      cl.headless = true;
-    } else if (arg == "--scene") {
-      if (!value(cl.scene)) return std::nullopt;
-    } else if (arg == "--frames") {
-      if (!number(0, 100000000, "a whole number of frames", n)) return std::nullopt;
-      cl.frames = static_cast<int>(n);
-    } else if (arg == "--frame-time") {
-      if (!value(v)) return std::nullopt;
-      char* end = nullptr;
-      const float t = std::strtof(v.c_str(), &end);
-      if (end != v.c_str() + v.size() || !(t > 0.0f) || !std::isfinite(t)) {
-        error = "--frame-time takes seconds above zero, not \"" + v + "\"";
         return std::nullopt;
       }
-      cl.frameTime = t;
-    } else if (arg == "--seed") {
-      if (!number(0, 0xFFFFFFFFll, "a whole number from 0 to 4294967295", n)) return std::nullopt;
-      cl.seed = static_cast<std::uint32_t>(n);
-    } else if (arg == "--data-dir") {
-      if (!value(cl.dataDir)) return std::nullopt;
-    } else if (arg == "--content") {
-      if (!value(cl.contentDir)) return std::nullopt;
-    } else if (arg == "--script") {
-      if (!value(cl.script)) return std::nullopt;
-    } else if (arg == "--trace") {
-      if (!value(cl.trace)) return std::nullopt;
-    } else if (arg == "--screenshot") {
-      if (!value(cl.screenshot)) return std::nullopt;
-    } else if (arg == "--at") {
-      if (!number(0, 100000000, "a frame number", n)) return std::nullopt;
-      cl.at = static_cast<int>(n);
-    } else if (arg == "--size") {
-      if (!value(v)) return std::nullopt;
-      const auto x = v.find('x');
-      long long w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 1 ||
-          h < 1 || w > 8192 || h > 8192) {
-        error = "--size takes WIDTHxHEIGHT in pixels from 1 to 8192, like 540x960, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      cl.width = static_cast<int>(w);
-      cl.height = static_cast<int>(h);
-    } else {
-      error = "unknown argument \"" + arg + "\"";
+      value = args[++i];
+    }
+    if (const auto takes = flag->set(cl, value)) {
+      error = arg + " takes " + *takes + ", not \"" + value + "\"";
       return std::nullopt;
     }
   }
@@ -109,27 +179,7 @@ std::string CommandLine::Usage() {
 Catch the critters by drawing loops around them.
 
 Options:
-  --help             Show this text and exit.
-  --version          Show the version and exit.
-  --headless         Run without a window: step a scene with a fixed frame time, feed it a
-                     script and write a trace.
-  --scene NAME       The scene to run, from content/scenes/NAME.json (default: Playground
-                     in the window, Sandbox headless).
-  --frames N         How many frames to step (default: 60).
-  --frame-time S     Seconds per frame, the same for game and real time (default: 1/60).
-  --seed S           Seeds the game's random generator, 0 to 4294967295 (default: 0).
-  --data-dir DIR     Keep saves and preferences in DIR (cache in DIR/cache) instead of the
-                     XDG data and cache folders.
-  --content DIR      Read the content from DIR instead of the content folder built in.
-  --script FILE      A JSON script of timed actions to apply while running (see below).
-  --trace FILE       Write the trace to FILE, or to standard output for "-". Without it,
-                     log lines go to standard error.
-  --screenshot FILE  Headless: draw the picture offscreen after frame --at (default: the
-                     last frame) and write it to FILE as a PNG.
-  --at FRAME         The frame the screenshot shows (0: the scene as loaded).
-  --size WxH         The screenshot's size in pixels (default 1080x1920), or the window's
-                     size in points (default: fits the display).
-
+)" + OptionsHelp() + R"(
 The trace has one JSON object per line:
   {"frame": F, "t": T, "level": "info"|"warning"|"error", "text": "..."}   a log line
   {"frame": F, "t": T, "dump": "/Path", "state": {...}}                    a state dump

@@ -1,14 +1,156 @@
 #include "app/Script.h"
 
-#include "platform/assets/Content.h"
-#include "platform/core/reflection/Fields.h"
+#include <array>
+#include <string_view>
+
 #include "platform/core/Log.h"
+#include "platform/core/reflection/Fields.h"
 
 namespace {
 
-std::string Where(const std::string& label, int number) {
-  return "script " + label + ": action " + std::to_string(number) + ": ";
-}
+using Engine::Fields;
+using Engine::Json;
+using Engine::Range;
+using Engine::Vector2;
+
+// Far more than any run steps (--frames stops at the same), and well inside an int.
+constexpr int kMaxWaitFrames = 100000000;
+// A day of game time.
+constexpr double kMaxWaitSeconds = 86400.0;
+// Fingers a script may use: the mouse is 0, real fingers take the smallest free ids.
+constexpr int kMaxFinger = 99;
+
+/// The keys that say what an action does; an action has exactly one of them.
+constexpr std::array<std::string_view, 7> kKinds = {"waitFrames", "waitSeconds", "call", "dump",
+                                                    "touch",      "stroke",      "spawn"};
+
+enum class TouchPhaseKey { Down, Move, Up };
+
+}  // namespace
+
+namespace Engine {
+template <>
+struct FieldCodec<TouchPhaseKey> : EnumCodecBase<TouchPhaseKey, FieldCodec<TouchPhaseKey>> {
+  static constexpr std::pair<TouchPhaseKey, std::string_view> names[] = {
+      {TouchPhaseKey::Down, "down"}, {TouchPhaseKey::Move, "move"}, {TouchPhaseKey::Up, "up"}};
+};
+}  // namespace Engine
+
+namespace {
+
+/// Reads one action object into the list (a stroke becomes several), reporting into ctx.
+class ActionReader {
+ public:
+  ActionReader(const Json& a, int number, Engine::LoadContext& ctx, std::vector<ScriptAction>& out)
+      : a_(a), number_(number), ctx_(ctx), out_(out) {}
+
+  void Read() {
+    std::vector<std::string_view> kinds;
+    for (const auto kind : kKinds) {
+      if (a_.contains(kind)) kinds.push_back(kind);
+    }
+    if (kinds.empty()) {
+      ctx_.Error("", "unknown action; expected one of waitFrames, waitSeconds, call, dump, touch, stroke, spawn");
+      return;
+    }
+    if (kinds.size() > 1) {
+      std::string list;
+      for (std::size_t i = 0; i < kinds.size(); ++i)
+        list += (i == 0 ? "" : (i + 1 == kinds.size() ? " and " : ", ")) + ("\"" + std::string(kinds[i]) + "\"");
+      ctx_.Error("", "an action does one thing, but this one has " + list);
+      return;
+    }
+    const std::size_t errorsBefore = ctx_.errors.size();
+    Fields fields = Fields::Loader(a_, ctx_);
+    const std::string_view kind = kinds.front();
+    ScriptAction action;
+    action.number = number_;
+    if (kind == "waitFrames") {
+      action.kind = ScriptAction::Kind::WaitFrames;
+      fields("waitFrames", action.frames, Range<int>{0, kMaxWaitFrames});
+    } else if (kind == "waitSeconds") {
+      action.kind = ScriptAction::Kind::WaitSeconds;
+      fields("waitSeconds", action.seconds, Range<double>{0.0, kMaxWaitSeconds});
+    } else if (kind == "call") {
+      action.kind = ScriptAction::Kind::Call;
+      fields.Required("call", action.call).Required("target", action.target)("args", action.args);
+      if (action.call.empty() && ctx_.errors.size() == errorsBefore)
+        ctx_.Error("call", "expected \"Type.Operation\", got the string \"\"");
+      // One argument may stand alone; the call takes a list.
+      if (!action.args.is_array()) action.args = Json::array({action.args});
+    } else if (kind == "dump") {
+      action.kind = ScriptAction::Kind::Dump;
+      fields.Required("dump", action.target);
+    } else if (kind == "spawn") {
+      action.kind = ScriptAction::Kind::Spawn;
+      fields.Required("spawn", action.spec);
+      if (!action.spec.is_object() && ctx_.errors.size() == errorsBefore)
+        ctx_.Error("spawn", "an object description", action.spec);
+    } else {
+      ReadTouch(fields, kind == "stroke");
+      return;
+    }
+    fields.WarnUnknownKeys();
+    if (ctx_.errors.size() == errorsBefore) out_.push_back(std::move(action));
+  }
+
+ private:
+  // A touch is one finger event; a stroke is a finger going down on its first point, moving
+  // through one point a frame, and lifting a frame after the last.
+  void ReadTouch(Fields& fields, bool stroke) {
+    const std::size_t errorsBefore = ctx_.errors.size();
+    bool world = false;
+    int finger = 0;
+    TouchPhaseKey phase = TouchPhaseKey::Down;
+    Vector2 at;
+    std::vector<Vector2> path;
+    fields("world", world)("finger", finger, Range<int>{0, kMaxFinger});
+    if (stroke) {
+      fields.Required("stroke", path);
+      if (path.empty() && ctx_.errors.size() == errorsBefore)
+        ctx_.Error("stroke", "expected a list of points [[x, y], ...], got an empty list");
+    } else {
+      fields.Required("touch", phase).Required("at", at);
+    }
+    fields.WarnUnknownKeys();
+    if (ctx_.errors.size() != errorsBefore) return;
+
+    auto touch = [&](TouchPhaseKey p, Vector2 where) {
+      ScriptAction t;
+      t.kind = ScriptAction::Kind::Touch;
+      t.number = number_;
+      t.phase = p == TouchPhaseKey::Down ? "down" : p == TouchPhaseKey::Move ? "move" : "up";
+      t.at = where;
+      t.world = world;
+      t.finger = finger;
+      out_.push_back(t);
+    };
+    auto wait = [&] {
+      ScriptAction w;
+      w.kind = ScriptAction::Kind::WaitFrames;
+      w.number = number_;
+      w.frames = 1;
+      out_.push_back(w);
+    };
+    if (!stroke) {
+      touch(phase, at);
+      return;
+    }
+    touch(TouchPhaseKey::Down, path.front());
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      wait();
+      touch(TouchPhaseKey::Move, path[i]);
+    }
+    wait();
+    touch(TouchPhaseKey::Up, path.back());
+    wait();
+  }
+
+  const Json& a_;
+  int number_;
+  Engine::LoadContext& ctx_;
+  std::vector<ScriptAction>& out_;
+};
 
 }  // namespace
 
@@ -23,9 +165,9 @@ Script Script::Load(const std::string& file) {
   return FromJson(*j, file);
 }
 
-Script Script::FromJson(const Engine::Json& j, const std::string& label) {
+Script Script::FromJson(const Json& j, const std::string& label) {
   Script script;
-  const Engine::Json* list = &j;
+  const Json* list = &j;
   if (j.is_object() && j.contains("actions")) list = &j["actions"];
   if (!list->is_array()) {
     Engine::Log::Error("script " + label + ": expected a list of actions or {\"actions\": [...]}, got " +
@@ -35,127 +177,14 @@ Script Script::FromJson(const Engine::Json& j, const std::string& label) {
   int number = 0;
   for (const auto& a : *list) {
     ++number;
-    ScriptAction action;
-    action.number = number;
-    const std::string where = Where(label, number);
+    Engine::LoadContext ctx;
+    ctx.file = "script " + label + ": action " + std::to_string(number);
     if (!a.is_object()) {
-      Engine::Log::Error(where + "expected an object such as {\"waitFrames\": 1}, got " + Engine::DescribeJson(a));
-      continue;
-    }
-    if (a.contains("waitFrames")) {
-      const auto& n = a["waitFrames"];
-      if (!n.is_number_integer() || n.get<long long>() < 0) {
-        Engine::Log::Error(where + "field \"waitFrames\": expected a whole number of frames, got " +
-                           Engine::DescribeJson(n));
-        continue;
-      }
-      action.kind = ScriptAction::Kind::WaitFrames;
-      action.frames = static_cast<int>(n.get<long long>());
-    } else if (a.contains("waitSeconds")) {
-      const auto& s = a["waitSeconds"];
-      if (!s.is_number() || s.get<double>() < 0.0) {
-        Engine::Log::Error(where + "field \"waitSeconds\": expected seconds, got " + Engine::DescribeJson(s));
-        continue;
-      }
-      action.kind = ScriptAction::Kind::WaitSeconds;
-      action.seconds = s.get<double>();
-    } else if (a.contains("call")) {
-      action.kind = ScriptAction::Kind::Call;
-      if (!a["call"].is_string() || a["call"].get<std::string>().empty()) {
-        Engine::Log::Error(where + "field \"call\": expected \"Type.Operation\", got " + Engine::DescribeJson(a["call"]));
-        continue;
-      }
-      if (!a.contains("target") || !a["target"].is_string()) {
-        Engine::Log::Error(where + "field \"target\": expected an object path such as \"/Probe\", got " +
-                           Engine::DescribeJson(a.value("target", Engine::Json())));
-        continue;
-      }
-      action.call = a["call"].get<std::string>();
-      action.target = a["target"].get<std::string>();
-      if (a.contains("args")) action.args = a["args"].is_array() ? a["args"] : Engine::Json::array({a["args"]});
-    } else if (a.contains("dump")) {
-      action.kind = ScriptAction::Kind::Dump;
-      if (!a["dump"].is_string()) {
-        Engine::Log::Error(where + "field \"dump\": expected an object path, got " + Engine::DescribeJson(a["dump"]));
-        continue;
-      }
-      action.target = a["dump"].get<std::string>();
-    } else if (a.contains("touch") || a.contains("stroke")) {
-      // A touch is one finger event; a stroke is a finger going down on its first point,
-      // moving through one point a frame, and lifting a frame after the last.
-      const bool world = a.value("world", false);
-      const int finger = a.value("finger", 0);
-      auto point = [&](const Engine::Json& j, Engine::Vector2& out) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-        out = {j[0].get<float>(), j[1].get<float>()};
-        return true;
-      };
-      auto touch = [&](const std::string& phase, Engine::Vector2 at) {
-        ScriptAction t;
-        t.kind = ScriptAction::Kind::Touch;
-        t.number = number;
-        t.phase = phase;
-        t.at = at;
-        t.world = world;
-        t.finger = finger;
-        script.actions_.push_back(t);
-      };
-      auto wait = [&] {
-        ScriptAction w;
-        w.kind = ScriptAction::Kind::WaitFrames;
-        w.number = number;
-        w.frames = 1;
-        script.actions_.push_back(w);
-      };
-      if (a.contains("touch")) {
-        const std::string phase = a["touch"].is_string() ? a["touch"].get<std::string>() : "";
-        Engine::Vector2 at;
-        if (phase != "down" && phase != "move" && phase != "up") {
-          Engine::Log::Error(where + "field \"touch\": expected \"down\", \"move\" or \"up\", got " +
-                             Engine::DescribeJson(a["touch"]));
-        } else if (!point(a.value("at", Engine::Json()), at)) {
-          Engine::Log::Error(where + "field \"at\": expected a point [x, y], got " +
-                             Engine::DescribeJson(a.value("at", Engine::Json())));
-        } else {
-          touch(phase, at);
-        }
-        continue;
-      }
-      const Engine::Json& points = a["stroke"];
-      std::vector<Engine::Vector2> path;
-      bool ok = points.is_array() && !points.empty();
-      for (std::size_t i = 0; ok && i < points.size(); ++i) {
-        Engine::Vector2 p;
-        ok = point(points[i], p);
-        path.push_back(p);
-      }
-      if (!ok) {
-        Engine::Log::Error(where + "field \"stroke\": expected a list of points [[x, y], ...], got " +
-                           Engine::DescribeJson(points));
-        continue;
-      }
-      touch("down", path.front());
-      for (std::size_t i = 1; i < path.size(); ++i) {
-        wait();
-        touch("move", path[i]);
-      }
-      wait();
-      touch("up", path.back());
-      wait();
-      continue;
-    } else if (a.contains("spawn")) {
-      action.kind = ScriptAction::Kind::Spawn;
-      if (!a["spawn"].is_object()) {
-        Engine::Log::Error(where + "field \"spawn\": expected an object description, got " +
-                           Engine::DescribeJson(a["spawn"]));
-        continue;
-      }
-      action.spec = a["spawn"];
+      ctx.Error("", "expected an object such as {\"waitFrames\": 1}, got " + Engine::DescribeJson(a));
     } else {
-      Engine::Log::Error(where + "unknown action; expected one of waitFrames, waitSeconds, call, dump, touch, stroke, spawn");
-      continue;
+      ActionReader(a, number, ctx, script.actions_).Read();
     }
-    script.actions_.push_back(std::move(action));
+    ctx.Report();
   }
   return script;
 }

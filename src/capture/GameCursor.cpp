@@ -1,10 +1,12 @@
 #include "capture/GameCursor.h"
 
-#include <cassert>
+#include <algorithm>
+#include <string>
 
 #include "capture/ILineBreaker.h"
 #include "foundations/utilities/ShapeUtilities.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Guard.h"
 #include "platform/input/Handheld.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
@@ -16,6 +18,7 @@
 using Engine::Vector2;
 
 namespace {
+ENGINE_SUBSYSTEM("GameCursor");
 constexpr const char* kVibrateKey = "vibrate";
 }  // namespace
 
@@ -85,23 +88,20 @@ void GameCursor::AssignCaptureObjects(std::vector<ICaptureObject*> objects) {
 
 void GameCursor::AddCaptureObject(ICaptureObject* object) {
   if (!object) return;
-  captureObjects_.push_back(object);
   auto* component = dynamic_cast<Engine::Component*>(object);
-  captureLives_.push_back(component ? component->handle() : Engine::Handle<Engine::Component>());
-  captureTracked_.push_back(component != nullptr);
+  captureObjects_.push_back({object, component ? component->handle() : Engine::Handle<Engine::Component>(),
+                             component != nullptr});
 }
 
-void GameCursor::RemoveCaptureObject(std::size_t index) {
-  captureObjects_.erase(captureObjects_.begin() + static_cast<std::ptrdiff_t>(index));
-  captureLives_.erase(captureLives_.begin() + static_cast<std::ptrdiff_t>(index));
-  captureTracked_.erase(captureTracked_.begin() + static_cast<std::ptrdiff_t>(index));
+std::vector<ICaptureObject*> GameCursor::CaptureObjects() const {
+  std::vector<ICaptureObject*> out;
+  for (const CaptureEntry& e : captureObjects_) {
+    if (e.alive()) out.push_back(e.object);
+  }
+  return out;
 }
 
-void GameCursor::ClearCaptureObjectList() {
-  captureObjects_.clear();
-  captureLives_.clear();
-  captureTracked_.clear();
-}
+void GameCursor::ClearCaptureObjectList() { captureObjects_.clear(); }
 
 void GameCursor::ResetActivateCursor() {
   InputEnd();
@@ -120,7 +120,10 @@ void GameCursor::BreakCircle() {
 }
 
 Vector2 GameCursor::GetLinePoint(int index) const {
-  assert(index >= 0 && index < GetLinePositionsCount());  // callers ask only for recorded points
+  ENGINE_FAIL_IF_V(index < 0 || index >= GetLinePositionsCount(),
+                   "GetLinePoint: point " + std::to_string(index) + " of a line of " +
+                       std::to_string(GetLinePositionsCount()),
+                   Vector2{});
   return linePositions[static_cast<std::size_t>(index)];
 }
 
@@ -185,20 +188,24 @@ bool GameCursor::CloseLoop(Vector2 cursor) {
 }
 
 void GameCursor::ResolveLoop() {
-  std::vector<std::size_t> caught;
+  std::vector<ICaptureObject*> caught;
+  // A callback may add to the list; those wait for the next loop. Entries are copied, so
+  // the list may grow under the pass.
   const std::size_t n = captureObjects_.size();
   for (std::size_t i = 0; i < n && i < captureObjects_.size(); ++i) {
-    if (!Alive(i)) continue;
-    ICaptureObject* object = captureObjects_[i];
-    if (ShapeUtilities::Poly::ContainsPoint(captureShape, object->GetVec2Position())) {
-      object->OnCaptureSuccess();
-      if (object->ShouldRemoveFromList()) caught.push_back(i);
+    const CaptureEntry entry = captureObjects_[i];
+    if (!entry.alive()) continue;
+    if (ShapeUtilities::Poly::ContainsPoint(captureShape, entry.object->GetVec2Position())) {
+      entry.object->OnCaptureSuccess();
+      if (entry.object->ShouldRemoveFromList()) caught.push_back(entry.object);
     } else {
-      object->OnCaptureMiss();
+      entry.object->OnCaptureMiss();
     }
   }
   // Removed after the pass, never while it runs.
-  for (auto it = caught.rbegin(); it != caught.rend(); ++it) RemoveCaptureObject(*it);
+  std::erase_if(captureObjects_, [&](const CaptureEntry& e) {
+    return std::find(caught.begin(), caught.end(), e.object) != caught.end();
+  });
   CompleteCircle();
   captureShape.clear();
   CalculateLineRenderer();
@@ -209,8 +216,10 @@ void GameCursor::InputEnd() {
   captureShape.clear();
   CalculateLineRenderer();
   canDrawLine = false;
-  for (std::size_t i = 0; i < captureObjects_.size(); ++i) {
-    if (Alive(i)) captureObjects_[i]->OnCaptureMiss();
+  // A copy: a miss may change the list.
+  const std::vector<CaptureEntry> listed = captureObjects_;
+  for (const CaptureEntry& e : listed) {
+    if (e.alive()) e.object->OnCaptureMiss();
   }
   if (indicator) indicator->SetActive(false);
 }

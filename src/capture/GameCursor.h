@@ -52,7 +52,8 @@ class GameCursor : public Engine::Component {
   void AssignCaptureObjects(std::vector<ICaptureObject*> objects);
   void AddCaptureObject(ICaptureObject* object);
   void ClearCaptureObjectList();
-  const std::vector<ICaptureObject*>& CaptureObjects() const { return captureObjects_; }
+  /// The capture objects listed now, in the order they were added (gone ones left out).
+  std::vector<ICaptureObject*> CaptureObjects() const;
   void ResetActivateCursor();
   void DeactivateCursor();
   void BreakCircle();
@@ -80,13 +81,15 @@ class GameCursor : public Engine::Component {
   void ResolveLoop();
   void Vibrate() const;
 
-  /// False for a listed capture object that was a component and has been destroyed since:
-  /// it is skipped, never called.
-  bool Alive(std::size_t index) const { return !captureTracked_[index] || captureLives_[index]; }
-  void RemoveCaptureObject(std::size_t index);
+  /// A listed capture object. One that is a component is held through its handle as well,
+  /// so that once it is destroyed it is skipped, never called.
+  struct CaptureEntry {
+    ICaptureObject* object = nullptr;
+    Engine::Handle<Engine::Component> life;  // set when the object is a component
+    bool isComponent = false;
+    bool alive() const { return !isComponent || static_cast<bool>(life); }
+  };
 
   static inline Engine::Handle<GameCursor> _instance;
-  std::vector<ICaptureObject*> captureObjects_;
-  std::vector<Engine::Handle<Engine::Component>> captureLives_;
-  std::vector<bool> captureTracked_;
+  std::vector<CaptureEntry> captureObjects_;
 };

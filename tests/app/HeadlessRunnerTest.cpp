@@ -101,7 +101,9 @@ TEST(HeadlessRunnerTest, BadScriptsAndUnknownScenesAreReportedNotCrashes) {
   const ProgramRun bad = RunProgram("--headless --frames 1 --script " + file.string() + " --trace -");
   std::filesystem::remove(file);
   EXPECT_EQ(bad.exitCode, 0) << bad.raw;
-  EXPECT_NE(bad.raw.find("action 1: field \\\"waitFrames\\\": expected a whole number of frames"), std::string::npos) << bad.raw;
+  EXPECT_NE(bad.raw.find("action 1: field \\\"waitFrames\\\": expected an integer from 0 to 100000000, got the number -1"),
+            std::string::npos)
+      << bad.raw;
   EXPECT_NE(bad.raw.find("action 2: unknown action"), std::string::npos) << bad.raw;
   EXPECT_NE(bad.raw.find("action 3: expected an object"), std::string::npos) << bad.raw;
   EXPECT_NE(bad.raw.find("still here"), std::string::npos) << bad.raw;

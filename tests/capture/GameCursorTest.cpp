@@ -174,6 +174,30 @@ TEST_F(GameCursorTest, AHazardCutsTheLineOnceAndTheFingerMustLiftToDrawAgain) {
   EXPECT_EQ(cursor->GetLinePositionsCount(), 2);
 }
 
+TEST_F(GameCursorTest, ACritterUnderTheStartOfAStrokeOrHoldingAllOfItCutsTheLine) {
+  // A big critter the finger starts on: every segment begins inside it, none enters it.
+  auto& snail = world.CreateObject("Snail");
+  snail.SetLayer(8);
+  snail.AddComponent<Engine::CircleCollider2D>().SetRadius(0.8f);
+  auto& breaker = snail.AddComponent<Hazard>();
+  struct Case {
+    const char* what;
+    Points stroke;
+  } cases[] = {
+      {"the first points lie on it, the rest run away from it", {{0, 0}, {0.6f, 0}, {1.2f, 0}, {1.8f, 0}}},
+      {"the whole stroke lies inside it", {{-0.1f, -0.1f}, {0.5f, -0.1f}, {0.5f, 0.5f}, {-0.1f, 0.5f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    breaker.breaks = 0;
+    cursor->InputStart();
+    Draw(c.stroke);
+    EXPECT_EQ(breaker.breaks, 1) << "the drawn line plainly touches the critter";
+    EXPECT_FALSE(cursor->canDrawLine);
+    cursor->InputEnd();
+  }
+}
+
 TEST_F(GameCursorTest, TheFirstFingerDrivesTheStrokeThroughTheFramePhases) {
   Step();  // Start: the cursor switches itself off until a play mode wants it
   EXPECT_FALSE(cursor->gameObject().activeSelf());

@@ -72,14 +72,23 @@ class Fields {
     if (mode_ != Mode::Load) return (*this)(name, value);
     const Json* j = Take(name);
     if (!j) return *this;
-    T loaded = value;
     const FieldScope scope{*ctx_, Join(name)};
-    if (!FieldCodec<T>::Load(*j, loaded, scope)) return *this;
-    if (loaded < range.min || loaded > range.max) {
+    // Read wide first, so that a number beyond the field's type (2^32 for an int) is told
+    // the field's own range rather than the type's.
+    using Wide = std::conditional_t<std::is_integral_v<T>, long long, double>;
+    Wide wide{};
+    LoadContext quiet;
+    const bool rightKind = std::is_integral_v<T> ? j->is_number_integer() : j->is_number();
+    if (!rightKind) {
+      FieldCodec<T>::Load(*j, value, scope);  // says what kind of value it wanted
+      return *this;
+    }
+    if (!FieldCodec<Wide>::Load(*j, wide, FieldScope{quiet, ""}) || wide < static_cast<Wide>(range.min) ||
+        wide > static_cast<Wide>(range.max)) {
       scope.Fail(RangeText(range.min, range.max), *j);
       return *this;
     }
-    value = loaded;
+    value = static_cast<T>(wide);
     return *this;
   }
 

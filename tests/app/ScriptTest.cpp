@@ -1,0 +1,76 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+using Engine::Json;
+using Engine::LogCapture;
+using Engine::LogLevel;
+
+TEST(ScriptTest, EachBadActionIsOneErrorNamingItsFieldAndTheGoodOnesStillRun) {
+  const struct {
+    const char* action;
+    const char* error;
+  } cases[] = {
+      {R"({"call": "SandboxProbe.Say", "dump": "/Probe"})",
+       "action 1: an action does one thing, but this one has \"call\" and \"dump\""},
+      {R"({"touch": "down", "at": [1, 2], "world": "yes"})",
+       "action 1: field \"world\": expected true or false, got the string \"yes\""},
+      {R"({"touch": "down", "at": [1, 2], "finger": "x"})",
+       "action 1: field \"finger\": expected an integer, got the string \"x\""},
+      {R"({"touch": "press", "at": [1, 2]})", "action 1: field \"touch\": expected one of \"down\" \"move\" \"up\""},
+      {R"({"touch": "down", "at": [1e39, 0]})", "action 1: field \"at\": expected a point [x, y], got a list"},
+      {R"({"touch": "down"})", "action 1: field \"at\": expected a point [x, y], got nothing"},
+      {R"({"waitFrames": 4294967296})", "action 1: field \"waitFrames\": expected an integer from 0 to 100000000"},
+      {R"({"waitFrames": 2147483648})", "action 1: field \"waitFrames\": expected an integer from 0 to 100000000"},
+      {R"({"waitFrames": 1.5})", "action 1: field \"waitFrames\": expected an integer, got the number 1.5"},
+      {R"({"waitSeconds": -2})", "action 1: field \"waitSeconds\": expected a number from 0.0 to 86400.0"},
+      {R"({"call": 5, "target": "/Probe"})", "action 1: field \"call\": expected a string, got the number 5"},
+      {R"({"call": "SandboxProbe.Say"})", "action 1: field \"target\": expected a string, got nothing"},
+      {R"({"dump": ["/Probe"]})", "action 1: field \"dump\": expected a string, got a list"},
+      {R"({"stroke": []})", "action 1: field \"stroke\": expected a list of points [[x, y], ...], got an empty list"},
+      {R"({"stroke": [[0, 0], "up"]})", "action 1: field \"stroke[1]\": expected a point [x, y]"},
+      {R"({"spawn": 3})", "action 1: field \"spawn\": expected an object description, got the number 3"},
+      {R"({"jump": 1})", "action 1: unknown action"},
+      {R"(7)", "action 1: expected an object such as {\"waitFrames\": 1}, got the number 7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    LogCapture log;
+    const Json list = Json::array({Json::parse(c.action), {{"waitFrames", 2}}});
+    const Script script = Script::FromJson(list, "test.json");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Has(LogLevel::Error, std::string("script test.json: ") + c.error))
+        << (log.lines().empty() ? "no line" : log.lines().front().text);
+    ASSERT_EQ(script.actions().size(), 1u) << "the good action after the bad one stays";
+    EXPECT_EQ(script.actions()[0].frames, 2);
+  }
+}
+
+TEST(ScriptTest, AStrokeIsAFingerDownThenOneMoveAFrameThenUpAFrameLater) {
+  LogCapture log;
+  const Script script =
+      Script::FromJson(Json::parse(R"({"actions": [{"stroke": [[1, 2], [3, 4], [5, 6]], "finger": 2, "world": true}]})"),
+                       "test.json");
+  EXPECT_TRUE(log.lines().empty());
+  std::vector<std::string> steps;
+  for (const ScriptAction& a : script.actions()) {
+    if (a.kind == ScriptAction::Kind::WaitFrames) {
+      steps.push_back("wait " + std::to_string(a.frames));
+    } else {
+      ASSERT_EQ(a.kind, ScriptAction::Kind::Touch);
+      EXPECT_EQ(a.finger, 2);
+      EXPECT_TRUE(a.world);
+      steps.push_back(a.phase + " " + std::to_string(static_cast<int>(a.at.x)));
+    }
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"down 1", "wait 1", "move 3", "wait 1", "move 5", "wait 1", "up 5",
+                                             "wait 1"}));
+}
+
+}  // namespace
