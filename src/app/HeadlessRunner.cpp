@@ -118,6 +118,7 @@ bool TakeScreenshot(Engine::World& world, const CommandLine& options) {
 
 int RunHeadless(const CommandLine& options) {
   Trace trace(options.trace);
+  if (!trace.ok()) return 1;
   GameSession session;
   if (!session.Start(options, "Sandbox")) return 1;
   Engine::World& world = session.world();
@@ -145,6 +146,8 @@ int RunHeadless(const CommandLine& options) {
                          std::to_string(player.left()) + " script actions not done");
   world.Clear();
   for (const auto& stop : stopListening) stop();
-  // A screenshot asked for and not written is a failed run: whoever asked is waiting for it.
-  return shotOk ? 0 : 1;
+  // A screenshot asked for and not written, or a trace that lost lines, is a failed run:
+  // whoever asked is waiting for it.
+  const bool traceOk = trace.Close();
+  return shotOk && traceOk ? 0 : 1;
 }

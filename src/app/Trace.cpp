@@ -4,7 +4,7 @@
 
 #include "platform/core/Time.h"
 
-Trace::Trace(const std::string& target) {
+Trace::Trace(const std::string& target) : target_(target == "-" ? "standard output" : target) {
   if (target.empty()) return;
   if (target == "-") {
     out_ = stdout;
@@ -12,6 +12,7 @@ Trace::Trace(const std::string& target) {
     out_ = std::fopen(target.c_str(), "w");
     if (!out_) {
       std::fprintf(stderr, "critterloop: cannot write the trace to %s\n", target.c_str());
+      failed_ = true;
       return;
     }
     ownsFile_ = true;
@@ -19,18 +20,29 @@ Trace::Trace(const std::string& target) {
   sink_ = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) { LogLine(level, text); });
 }
 
-Trace::~Trace() {
+Trace::~Trace() { Close(); }
+
+bool Trace::Close() {
   if (sink_) Engine::Log::RemoveSink(sink_);
-  if (ownsFile_) std::fclose(out_);
-  else if (out_) std::fflush(out_);
+  sink_ = 0;
+  if (!out_) return ok();
+  const bool closed = ownsFile_ ? std::fclose(out_) == 0 : std::fflush(out_) == 0;
+  out_ = nullptr;
+  if (!closed) Fail("closing it");
+  return ok();
+}
+
+void Trace::Fail(const char* what) {
+  if (!failed_) std::fprintf(stderr, "critterloop: the trace to %s failed while %s; it is incomplete\n", target_.c_str(), what);
+  failed_ = true;
 }
 
 void Trace::Write(Engine::Json line) {
-  if (!out_) return;
-  const std::string text = line.dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
-  std::fwrite(text.data(), 1, text.size(), out_);
-  std::fputc('\n', out_);
-  std::fflush(out_);
+  if (!out_ || failed_) return;
+  std::string text = Engine::DumpJson(line);
+  text += '\n';
+  // Flushed line by line, so that a run that crashes still leaves every line before it.
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) Fail("writing");
 }
 
 namespace {

@@ -13,13 +13,19 @@
 class Trace {
  public:
   /// Opens the trace: "-" is standard output. A file that cannot be opened is reported on
-  /// standard error and the trace stays closed.
+  /// standard error, and the trace stays closed and not ok.
   explicit Trace(const std::string& target);
   ~Trace();
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
   bool open() const { return out_ != nullptr; }
+  /// False once a line could not be written (a full disk): the run then fails, since a trace
+  /// that lost lines is no record of it. Said once on standard error when it happens.
+  bool ok() const { return !failed_; }
+  /// Closes the file; false (and said on standard error) when its last lines did not reach
+  /// the disk. The destructor closes it too.
+  bool Close();
   void LogLine(Engine::LogLevel level, std::string_view text);
   void Dump(std::string_view path, const Engine::Json& state);
   void Event(std::string_view name, const Engine::Json& args);
@@ -27,7 +33,11 @@ class Trace {
  private:
   void Write(Engine::Json line);
 
+  void Fail(const char* what);
+
+  std::string target_;
   std::FILE* out_ = nullptr;
   bool ownsFile_ = false;
+  bool failed_ = false;
   int sink_ = 0;
 };

@@ -23,7 +23,8 @@ constexpr const char* kVibrateKey = "vibrate";
 }  // namespace
 
 void GameCursor::Describe(Engine::Fields& fields) {
-  fields("TargetCollisionLayer", TargetCollisionLayer)("lineInterval", lineInterval)("lineMaxLength", lineMaxLength)(
+  fields("TargetCollisionLayer", TargetCollisionLayer)("lineInterval", lineInterval)(
+      "lineMaxLength", lineMaxLength, Engine::Clamp<int>{0, kMostLinePoints})(
       "muteIconVibrate", muteIconVibrate)("doubleDamage", doubleDamage)("goldenCUrsor", goldenCUrsor)(
       "normalCursor", normalCursor)("indicator", indicator);
   fields.State("linePositions", linePositions);
@@ -164,8 +165,10 @@ void GameCursor::InputUpdate(Vector2 screenPosition) {
     }
   }
 
-  // Recording.
-  if (static_cast<int>(linePositions.size()) > lineMaxLength) linePositions.erase(linePositions.begin());
+  // Recording. The cap is read as it stands (code may set it), so a line never runs away
+  // and the oldest point goes only when there is one.
+  const int cap = std::clamp(lineMaxLength, 0, kMostLinePoints);
+  if (!linePositions.empty() && static_cast<int>(linePositions.size()) > cap) linePositions.erase(linePositions.begin());
   if (!linePositions.empty() && Vector2::Distance(linePositions.back(), transform().position()) <= lineInterval) return;
   linePositions.push_back(cursor);
   CalculateLineRenderer();

@@ -33,6 +33,8 @@ class GameCursor : public Engine::Component {
   float lineInterval = 0.5f;
   /// The line keeps at most this many points plus the newest.
   int lineMaxLength = 50;
+  /// The most points lineMaxLength may ask for: a line across the whole field many times.
+  static constexpr int kMostLinePoints = 1000;
   Engine::Handle<Engine::GameObject> muteIconVibrate;
   std::shared_ptr<BoolVariable> doubleDamage;
   std::string goldenCUrsor;

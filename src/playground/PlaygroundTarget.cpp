@@ -12,7 +12,7 @@
 #include "platform/core/reflection/Fields.h"
 
 void PlaygroundTarget::Describe(Engine::Fields& fields) {
-  fields("burst", burst);
+  fields("burst", burst, Engine::Clamp<int>{0, Engine::ParticleSystem::kMostParticles});
   fields.State("catches", catches_);
 }
 

@@ -20,7 +20,7 @@ void ScreenShake::Shake(float seconds, float strength) {
     light_ = nullptr;
     for (Engine::Light2D* l : gameObject().world().FindObjectsOfType<Engine::Light2D>()) {
       if (l->lightType == Engine::Light2D::Type::Global) {
-        light_ = l;
+        light_ = l->handleAs<Engine::Light2D>();
         lightRest_ = l->color;
         break;
       }
@@ -42,9 +42,10 @@ void ScreenShake::LateUpdate() {
   ++phase_;
   const float a = static_cast<float>(phase_) * 2.3999632f;  // the golden angle, in radians
   transform().SetPosition(rest_ + Engine::Vector2{std::cos(a), std::sin(a)} * (strength_ * k));
-  if (light_) {
-    light_->color = Engine::Color::Lerp(lightRest_, flashColor, k);
-    light_->color.a = lightRest_.a;
+  // The light may be gone before the shake is over (the scene closing under it).
+  if (Engine::Light2D* light = light_.Get()) {
+    light->color = Engine::Color::Lerp(lightRest_, flashColor, k);
+    light->color.a = lightRest_.a;
   }
 }
 
@@ -55,6 +56,6 @@ void ScreenShake::OnDisable() {
 void ScreenShake::Settle() {
   left_ = 0.0f;
   transform().SetPosition(rest_);
-  if (light_) light_->color = lightRest_;
+  if (Engine::Light2D* light = light_.Get()) light->color = lightRest_;
   light_ = nullptr;
 }

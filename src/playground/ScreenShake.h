@@ -2,6 +2,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Vector2.h"
 
 namespace Engine {
@@ -31,7 +32,7 @@ class ScreenShake : public Engine::Component {
   float left_ = 0.0f;
   float length_ = 0.0f;
   float strength_ = 0.0f;
-  Engine::Light2D* light_ = nullptr;  // this frame's global light, looked up per shake
+  Engine::Handle<Engine::Light2D> light_;  // the scene's global light, looked up per shake
   Engine::Color lightRest_;
   unsigned phase_ = 0;
 };

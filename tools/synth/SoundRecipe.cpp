@@ -211,13 +211,10 @@ RecipeRead LoadRecipe(const std::filesystem::path& path, const std::string& show
   if (!in) return {std::nullopt, {name + ": cannot be read"}};
   std::ostringstream text;
   text << in.rdbuf();
-  Json json;
-  try {
-    json = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    return {std::nullopt, {name + ": not valid JSON: " + e.what()}};
-  }
-  return ReadRecipe(json, name);
+  std::string error;
+  const auto json = Engine::ParseJson(text.str(), error);
+  if (!json) return {std::nullopt, {name + ": " + error}};
+  return ReadRecipe(*json, name);
 }
 
 }  // namespace Synth

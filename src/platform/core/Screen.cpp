@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace Engine {
 namespace {
+ENGINE_SUBSYSTEM("Screen");
+
 const ScreenSize& Current() {
   static const ScreenSize defaults;
   const World* world = World::TryCurrent();
@@ -24,10 +27,7 @@ void Screen::SetSize(int width, int height) {
     return;
   }
   World* world = World::TryCurrent();
-  if (!world) {
-    Log::Warning("Screen size set with no world running; ignored");
-    return;
-  }
+  ENGINE_FAIL_IF(!world, "SetSize: no world is running to give a screen size to");
   world->screen() = {width, height};
 }
 

@@ -50,7 +50,11 @@ bool AtomicFile::Write(const fs::path& path, std::string_view contents) {
   return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const fs::path& path) {
+std::optional<std::string> AtomicFile::Read(const fs::path& path, std::uintmax_t maxBytes) {
+  // A device or a pipe (/dev/zero) never ends, and an oversized file is no file of ours.
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  if (const auto size = fs::file_size(path, ec); ec || size > maxBytes) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream buffer;

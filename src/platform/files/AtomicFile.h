@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,8 +15,10 @@ class AtomicFile {
  public:
   /// True when the new contents are in place.
   static bool Write(const std::filesystem::path& path, std::string_view contents);
-  /// The whole file, or nothing when it does not exist or cannot be read.
-  static std::optional<std::string> Read(const std::filesystem::path& path);
+  /// The whole file, or nothing when it does not exist, cannot be read, is not a plain file
+  /// or is larger than maxBytes.
+  static std::optional<std::string> Read(const std::filesystem::path& path,
+                                         std::uintmax_t maxBytes = std::uintmax_t{64} << 20);
 };
 
 }  // namespace Engine

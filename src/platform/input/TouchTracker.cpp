@@ -1,10 +1,21 @@
 #include "platform/input/TouchTracker.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 namespace {
 bool ChangedThisFrame(const Touch& t) { return t.phase != TouchPhase::Stationary; }
+
+// Farther off any screen than a real finger or mouse can be, in pixels; what lies beyond
+// (or is not a number at all) would only turn the line's arithmetic into infinities.
+constexpr float kFarthestTouch = 1.0e6f;
+
+bool Usable(const TouchEvent& e) {
+  if (e.kind == TouchEvent::Kind::Cancel) return true;  // lifts where the finger was
+  return std::isfinite(e.position.x) && std::isfinite(e.position.y) && std::fabs(e.position.x) <= kFarthestTouch &&
+         std::fabs(e.position.y) <= kFarthestTouch;
+}
 }  // namespace
 
 Touch* TouchTracker::Find(int fingerId) {
@@ -31,6 +42,7 @@ void TouchTracker::Advance(const std::vector<TouchEvent>& events) {
   queue.insert(queue.end(), events.begin(), events.end());
   std::vector<int> held;  // fingers whose later events wait, so their order is kept
   for (const TouchEvent& e : queue) {
+    if (!Usable(e)) continue;
     if (std::find(held.begin(), held.end(), e.fingerId) != held.end()) {
       waiting_.push_back(e);
       continue;

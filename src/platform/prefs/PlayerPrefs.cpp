@@ -28,11 +28,12 @@ nlohmann::json& PreferenceStore::Loaded() {
   loaded_ = true;
   store_ = nlohmann::json::object();
   const auto path = Path();
-  auto text = AtomicFile::Read(path);
-  if (!text) return store_;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return store_;
+  auto text = AtomicFile::Read(path, kMaxStoreBytes);
   std::string problem;
-  if (text->size() > kMaxStoreBytes) {
-    problem = "it is " + std::to_string(text->size()) + " bytes";
+  if (!text) {
+    problem = "it is not a plain file of at most " + std::to_string(kMaxStoreBytes) + " bytes";
   } else if (auto j = ParseJson<nlohmann::json>(*text, problem)) {
     if (j->is_object()) {
       store_ = std::move(*j);
@@ -43,7 +44,6 @@ nlohmann::json& PreferenceStore::Loaded() {
   // Kept aside rather than overwritten by the next change: whoever looks into the fault
   // still finds the file as it was.
   const auto aside = std::filesystem::path(path.string() + ".unreadable");
-  std::error_code ec;
   std::filesystem::rename(path, aside, ec);
   Log::Warning("The preference store " + path.string() + " is unreadable (" + problem + "); " +
                (ec ? "it could not be moved aside" : "it is kept as " + aside.filename().string()) +

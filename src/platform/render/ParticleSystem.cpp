@@ -29,7 +29,9 @@ float ParticleSystem::NextFloat() {
 
 void ParticleSystem::Emit(int count) {
   const Vector2 origin = transform().position();
-  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+  // Code may set the cap too: it never goes past the most an emitter holds.
+  const int cap = std::clamp(maxParticles, 0, kMostParticles);
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < cap; ++i) {
     const float angle = NextFloat() * 2.0f * std::numbers::pi_v<float>;
     const float speed = startSpeed * (0.35f + 0.65f * NextFloat());
     Particle p;
@@ -77,7 +79,7 @@ void ParticleSystem::Draw(DrawList& list, const WorldView& view) {
 void ParticleSystem::Describe(Fields& fields) {
   fields("startColor", startColor)("startSpeed", startSpeed)("startLifetime", startLifetime)("startSize", startSize)(
       "gravity", gravity)("drag", drag)("fadeOut", fadeOut)("shrink", shrink)("additive", additive)("sprite", sprite)(
-      "maxParticles", maxParticles);
+      "maxParticles", maxParticles, Clamp<int>{0, kMostParticles});
   DescribeSorting(fields);
   fields.State("particleCount", particleCount());
   fields.Operation("Emit", [this](int count) { Emit(count); });

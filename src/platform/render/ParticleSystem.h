@@ -28,6 +28,9 @@ class ParticleSystem : public Renderer {
   bool additive = false;       // glow: adds light instead of covering
   std::string sprite;          // art of one particle; empty draws a disc
   int maxParticles = 500;
+  /// The most particles an emitter holds, whatever maxParticles says: a screenful of sparks
+  /// is a few hundred.
+  static constexpr int kMostParticles = 10000;
 
   /// Throws `count` particles at once (what a capture does, 7 per loop of the combo).
   void Emit(int count);

@@ -1,15 +1,25 @@
 #include "platform/render/TrailRenderer.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/reflection/Fields.h"
 
 namespace Engine {
+namespace {
+ENGINE_SUBSYSTEM("TrailRenderer");
+}  // namespace
 
 Vector2 TrailRenderer::GetPosition(int i) const {
-  return i >= 0 && i < positionCount() ? points_[static_cast<std::size_t>(i)].position : Vector2{};
+  ENGINE_FAIL_IF_V(i < 0 || i >= positionCount(),
+                   "GetPosition: point " + std::to_string(i) + " of a trail of " + std::to_string(positionCount()) +
+                       " on " + gameObject().Path(),
+                   Vector2{});
+  return points_[static_cast<std::size_t>(i)].position;
 }
 
 void TrailRenderer::OnEnable() {

@@ -24,7 +24,8 @@ class TrailRenderer : public Renderer {
 
   /// Recorded points, 0 the oldest.
   int positionCount() const { return static_cast<int>(points_.size()); }
-  /// Point i (0 the oldest); an index outside the trail gives the origin.
+  /// Point i (0 the oldest), 0 <= i < positionCount(); another index is a program error
+  /// and gives the origin.
   Vector2 GetPosition(int i) const;
   /// Forgets every point.
   void Clear() { points_.clear(); }

@@ -33,7 +33,7 @@ void PanelGroup::ShowAlone(const Json& nameOrIndex) {
     if (index >= 0 && index < t.childCount()) panel = &t.GetChild(static_cast<int>(index))->gameObject();
   }
   if (!panel) {
-    Log::Error("PanelGroup \"" + gameObject().Path() + "\" has no panel " + nameOrIndex.dump() +
+    Log::Error("PanelGroup \"" + gameObject().Path() + "\" has no panel " + DumpJson(nameOrIndex) +
                " to show (a child's name or index, 0 to " + std::to_string(t.childCount() - 1) + ")");
     return;
   }

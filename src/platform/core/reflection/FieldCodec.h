@@ -214,9 +214,19 @@ struct EnumCodecBase {
   }
 };
 
-/// The smallest and largest value a number setting may take (both allowed).
+/// The smallest and largest value a number setting may take (both allowed); a value outside
+/// is an error and the setting keeps its default.
 template <class T>
 struct Range {
+  T min;
+  T max;
+};
+
+/// The smallest and largest value a count that allocates may take (particles, pool copies,
+/// line points); a value outside is brought back inside with a warning, so a typo of a few
+/// zeros costs a warning rather than all the memory there is.
+template <class T>
+struct Clamp {
   T min;
   T max;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -89,6 +90,34 @@ class Fields {
       return *this;
     }
     value = static_cast<T>(wide);
+    return *this;
+  }
+
+  /// A count setting kept within [limits.min, limits.max]: a value outside is clamped, with a
+  /// warning naming the field.
+  template <class T>
+  Fields& operator()(std::string_view name, T& value, Clamp<T> limits) {
+    static_assert(std::is_arithmetic_v<T>);
+    if (mode_ != Mode::Load) return (*this)(name, value);
+    const Json* j = Take(name);
+    if (!j) return *this;
+    const FieldScope scope{*ctx_, Join(name)};
+    using Wide = std::conditional_t<std::is_integral_v<T>, long long, double>;
+    Wide wide{};
+    LoadContext quiet;
+    const bool rightKind = std::is_integral_v<T> ? j->is_number_integer() : j->is_number();
+    if (!rightKind) {
+      FieldCodec<T>::Load(*j, value, scope);  // says what kind of value it wanted
+      return *this;
+    }
+    // Beyond even the wide type (2^64 - 1) is beyond the top.
+    const bool fits = FieldCodec<Wide>::Load(*j, wide, FieldScope{quiet, ""});
+    if (!fits) wide = static_cast<Wide>(limits.max);
+    const T clamped = static_cast<T>(std::clamp(wide, static_cast<Wide>(limits.min), static_cast<Wide>(limits.max)));
+    if (!fits || static_cast<Wide>(clamped) != wide)
+      ctx_->Warning(scope.field, "got " + DumpJson(*j) + ", outside " + DumpJson(Json(limits.min)) + " to " +
+                                     DumpJson(Json(limits.max)) + "; clamped to " + DumpJson(Json(clamped)));
+    value = clamped;
     return *this;
   }
 
