@@ -62,8 +62,20 @@ bool OffscreenTarget::SavePng(const std::filesystem::path& file) const {
     Log::Error("Nothing to save to " + file.string() + ": the offscreen picture could not be made");
     return false;
   }
-  if (IMG_SavePNG(surface_, file.c_str()) != 0) {
-    Log::Error("Could not write " + file.string() + ": " + IMG_GetError());
+  SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+  if (!out) {
+    Log::Error("Could not write " + file.string() + ": " + SDL_GetError());
+    return false;
+  }
+  // The encoder's writes are buffered: a full disk shows only when the file is closed, so
+  // the close is checked too and a half-written picture is not left behind.
+  const bool encoded = IMG_SavePNG_RW(surface_, out, 0) == 0;
+  const std::string encodeError = encoded ? std::string() : IMG_GetError();
+  const bool closed = SDL_RWclose(out) == 0;
+  if (!encoded || !closed) {
+    Log::Error("Could not write " + file.string() + ": " + (encoded ? std::string(SDL_GetError()) : encodeError));
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
     return false;
   }
   return true;

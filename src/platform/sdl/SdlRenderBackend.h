@@ -1,25 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/sdl/SdlLightMap.h"
+#include "platform/sdl/SdlTextCache.h"
+#include "platform/sdl/SdlTextureCache.h"
 
 struct SDL_Renderer;
-struct SDL_Texture;
-struct _TTF_Font;
 
 namespace Engine {
 
 /// Draws draw lists with an SDL renderer: the one piece both the window and the offscreen
-/// pictures share, so they cannot disagree. It keeps the pictures it has rasterised (each
-/// SVG at the size the screen needs, in steps of a quarter octave so a pulsing button does
-/// not rasterise every frame) and the text it has laid out, and drops what has gone unused
-/// for a while. Engine-internal: the game never sees it.
+/// pictures share, so they cannot disagree. It places the sprites, meshes and text and keeps
+/// the clips; the pictures and text it has made textures of and the light map are held by
+/// pieces of their own, which drop what has gone unused for a while. Engine-internal: the
+/// game never sees it.
 class SdlRenderBackend {
  public:
   /// Draws on `renderer` (not owned; it must outlive this) onto a screen of width x height
@@ -39,46 +36,23 @@ class SdlRenderBackend {
   static bool StartLibraries();
 
  private:
-  /// A picture or a laid-out text as a texture, with the frame it was last drawn in.
-  struct ArtTexture {
-    SDL_Texture* texture = nullptr;
-    std::uint64_t id = 0;  // never reused, unlike a freed texture's address
-    int width = 0;
-    int height = 0;
-    std::uint64_t lastUsed = 0;
-  };
-
   void DrawSprite(const DrawList::Sprite& s);
-  /// The picture turned (and flipped) at a whole degree and a drawn size, made once: SDL's
-  /// software renderer turns a picture pixel by pixel on every draw, which made a field of
-  /// walking critters cost three times as much as standing ones. nullptr when it cannot be
-  /// made; the caller then turns it the slow way.
-  const ArtTexture* Turned(const ArtTexture& art, int width, int height, int degrees, int flip);
   void DrawMesh(const DrawList::Mesh& m);
   void DrawText(const DrawList::Text& t);
   void PushClip(const Rect& r);
   void PopClip();
   void ApplyClip();
   void DrawLighting(const DrawList::Lighting& l);
-  /// The picture rasterised for drawing at about w x h pixels; nullptr when it is missing.
-  const ArtTexture* Picture(const std::string& name, float w, float h);
-  _TTF_Font* Font(int pixelSize, bool bold);
-  void Evict();
 
   SDL_Renderer* renderer_;
   int width_;
   int height_;
   std::uint64_t frame_ = 0;
-  std::map<std::tuple<std::string, int>, ArtTexture> art_;
-  std::map<std::tuple<std::uint64_t, int, int, int, int>, ArtTexture> turned_;  // by art id, size, angle, flip
-  std::uint64_t nextArtId_ = 0;
   bool software_ = false;  // SDL's software renderer: pictures are turned once, then reused
-  std::map<std::tuple<std::string, int, bool, int, int>, ArtTexture> text_;
-  std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+  SdlTextureCache pictures_;
+  SdlTextCache text_;
+  SdlLightMap lightMap_;
   std::vector<Rect> clips_;
-  SDL_Texture* lightMap_ = nullptr;
-  int lightMapWidth_ = 0;
-  int lightMapHeight_ = 0;
 };
 
 }  // namespace Engine

@@ -1,0 +1,9 @@
+#include "platform/sdl/SdlTexture.h"
+
+#include <SDL.h>
+
+namespace Engine {
+
+void SdlTexture::Release() { SDL_DestroyTexture(texture); }
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+struct SDL_Texture;
+
+namespace Engine {
+
+/// Pictures and text not drawn for this many frames are let go.
+inline constexpr std::uint64_t kKeepFrames = 300;
+
+/// A picture or a laid-out text as a texture, with the frame it was last drawn in. The caches
+/// that hold these own the texture; a record whose texture could not be made stays cached
+/// with a null texture so a failure is not retried every frame.
+struct SdlTexture {
+  SDL_Texture* texture = nullptr;
+  std::uint64_t id = 0;        // never reused, unlike a freed texture's address
+  int width = 0;               // pixels
+  int height = 0;              // pixels
+  std::uint64_t lastUsed = 0;  // the backend's frame count
+
+  /// Destroys the texture; the record is not used after this.
+  void Release();
+};
+
+/// Lets go of every texture in `cache` last drawn more than kKeepFrames before `frame`.
+template <class Key>
+void EvictUnused(std::map<Key, SdlTexture>& cache, std::uint64_t frame) {
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (frame - it->second.lastUsed <= kKeepFrames) {
+      ++it;
+      continue;
+    }
+    it->second.Release();
+    it = cache.erase(it);
+  }
+}
+
+/// Lets go of every texture in `cache`, when the cache itself goes.
+template <class Key>
+void ReleaseAll(std::map<Key, SdlTexture>& cache) {
+  for (auto& [key, t] : cache) t.Release();
+  cache.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/sdl/SdlTexture.h"
+
+struct SDL_Renderer;
+
+namespace Engine {
+
+/// The pictures of the current world's art library as textures, each rasterised at the size
+/// the screen needs: an SVG in steps of a quarter octave so a pulsing button does not
+/// rasterise every frame, a PNG as it is. Also keeps the pictures the software renderer has
+/// turned once. What goes unused for kKeepFrames frames is dropped. Engine-internal.
+class SdlTextureCache {
+ public:
+  /// Makes textures for `renderer` (not owned; it must outlive this).
+  explicit SdlTextureCache(SDL_Renderer* renderer);
+  ~SdlTextureCache();
+  SdlTextureCache(const SdlTextureCache&) = delete;
+  SdlTextureCache& operator=(const SdlTextureCache&) = delete;
+
+  /// The picture `name` rasterised for drawing at about w x h pixels, marked used in `frame`;
+  /// nullptr when it is missing or cannot be drawn. Good until the next Evict.
+  const SdlTexture* Picture(const std::string& name, float w, float h, std::uint64_t frame);
+  /// The picture turned (and flipped) at a whole degree and a drawn size, made once: SDL's
+  /// software renderer turns a picture pixel by pixel on every draw, which made a field of
+  /// walking critters cost three times as much as standing ones. `art` comes from Picture;
+  /// width x height are the drawn size in pixels, `degrees` 0..359 counter-clockwise, `flip`
+  /// SDL's flip bits. Making one draws onto a texture of its own, after which
+  /// `restoreClip` (used during the call only) puts the caller's clip back. nullptr when it
+  /// cannot be made; the caller then turns it the slow way. Good until the next Evict.
+  const SdlTexture* Turned(const SdlTexture& art, int width, int height, int degrees, int flip, std::uint64_t frame,
+                           const std::function<void()>& restoreClip);
+  /// Lets go of what has not been drawn for kKeepFrames frames before `frame`.
+  void Evict(std::uint64_t frame);
+
+ private:
+  SDL_Renderer* renderer_;
+  std::map<std::tuple<std::string, int>, SdlTexture> art_;                      // by name, raster size
+  std::map<std::tuple<std::uint64_t, int, int, int, int>, SdlTexture> turned_;  // by art id, size, angle, flip
+  std::uint64_t nextArtId_ = 0;
+};
+
+}  // namespace Engine
