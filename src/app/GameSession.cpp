@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
 #include "app/GameTypes.h"
+#include "platform/core/Log.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/physics/box2d/Box2DPhysics.h"
 
 GameSession::~GameSession() {
@@ -20,4 +22,14 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
   world_ = std::make_unique<Engine::World>(std::move(def));
   Engine::InstallBox2DPhysics(*world_);
   return world_->LoadSceneNow(options.scene.empty() ? defaultScene : options.scene);
+}
+
+bool ReportFailedWrites(Engine::World& world) {
+  const auto& failed = world.Service<Engine::FailedWrites>().files;
+  if (failed.empty()) return true;
+  std::string names;
+  for (const auto& file : failed) names += (names.empty() ? "" : ", ") + file.string();
+  Engine::Log::Error(std::to_string(failed.size()) + " file write" + (failed.size() == 1 ? "" : "s") +
+                     " did not reach the disk in this run: " + names);
+  return false;
 }

@@ -28,3 +28,7 @@ class GameSession {
   Engine::Content content_;
   std::unique_ptr<Engine::World> world_;
 };
+
+/// Says which files the world could not write in its run (each was an error when it
+/// happened); true when there were none. The program then exits with a failure.
+bool ReportFailedWrites(Engine::World& world);

@@ -50,5 +50,5 @@ int RunWindowed(const CommandLine& options) {
     window->Present(world);
     window->WaitForFrameEnd(start, kFrameSeconds);
   }
-  return 0;
+  return ReportFailedWrites(world) ? 0 : 1;
 }

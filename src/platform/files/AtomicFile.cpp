@@ -7,15 +7,24 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/World.h"
+
 namespace Engine {
 namespace fs = std::filesystem;
+
+namespace {
+bool Failed(const fs::path& path) {
+  if (World* world = World::TryCurrent()) world->Service<FailedWrites>().files.push_back(path);
+  return false;
+}
+}  // namespace
 
 bool AtomicFile::Write(const fs::path& path, std::string_view contents) {
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   const fs::path temp = path.string() + ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return Failed(path);
   const char* data = contents.data();
   std::size_t left = contents.size();
   while (left > 0) {
@@ -24,7 +33,7 @@ bool AtomicFile::Write(const fs::path& path, std::string_view contents) {
       if (errno == EINTR) continue;
       ::close(fd);
       ::unlink(temp.c_str());
-      return false;
+      return Failed(path);
     }
     data += n;
     left -= static_cast<std::size_t>(n);
@@ -34,11 +43,11 @@ bool AtomicFile::Write(const fs::path& path, std::string_view contents) {
   const bool closed = ::close(fd) == 0;
   if (!flushed || !closed) {
     ::unlink(temp.c_str());
-    return false;
+    return Failed(path);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
-    return false;
+    return Failed(path);
   }
   // The rename itself must reach the disk too: sync the folder.
   const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");

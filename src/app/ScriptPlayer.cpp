@@ -1,0 +1,75 @@
+#include "app/ScriptPlayer.h"
+
+#include <string>
+
+#include "app/Trace.h"
+#include "platform/core/ContentLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/core/reflection/Operations.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+
+ScriptPlayer::ScriptPlayer(const Script& script, Engine::World& world, Trace* trace)
+    : actions_(script.actions()), world_(world), trace_(trace) {}
+
+void ScriptPlayer::AfterFrame(bool framePassed) {
+  if (framePassed) {
+    if (waitFrames_ > 0) --waitFrames_;
+    if (waitUntil_ && Engine::Time::timeAsDouble() + 1e-9 >= *waitUntil_) waitUntil_.reset();
+  }
+  while (waitFrames_ == 0 && !waitUntil_ && next_ < actions_.size()) Do(actions_[next_++]);
+}
+
+void ScriptPlayer::Do(const ScriptAction& a) {
+  const std::string where = "Script action " + std::to_string(a.number) + ": ";
+  switch (a.kind) {
+    case ScriptAction::Kind::WaitFrames: waitFrames_ = a.frames; break;
+    case ScriptAction::Kind::WaitSeconds:
+      if (a.seconds > 0.0) waitUntil_ = Engine::Time::timeAsDouble() + a.seconds;
+      break;
+    case ScriptAction::Kind::Call: {
+      Engine::GameObject* target = world_.Find(a.target);
+      if (!target) {
+        Engine::Log::Error(where + "no object at \"" + a.target + "\" to call " + a.call + " on");
+        break;
+      }
+      const Engine::CallOutcome outcome = Engine::CallOperation(*target, a.call, a.args);
+      if (!outcome.error.empty()) Engine::Log::Error(where + outcome.error);
+      break;
+    }
+    case ScriptAction::Kind::Touch: {
+      Engine::Vector2 at = a.at;
+      if (a.world) {
+        if (const Engine::Camera* camera = Engine::Camera::main()) {
+          at = camera->WorldToScreenPoint(at);
+        } else {
+          Engine::Log::Error(where + "no camera to place the world point of the touch");
+          break;
+        }
+      }
+      auto& touches = Engine::Input::script();
+      if (a.phase == "down") touches.Down(a.finger, at);
+      else if (a.phase == "move") touches.Move(a.finger, at);
+      else touches.Up(a.finger, at);
+      break;
+    }
+    case ScriptAction::Kind::Spawn:
+      if (Engine::ContentLibrary* content = world_.content()) {
+        content->Build(world_, a.spec, "script action " + std::to_string(a.number));
+      } else {
+        Engine::Log::Error(where + "no content is loaded to build the object from");
+      }
+      break;
+    case ScriptAction::Kind::Dump: {
+      Engine::GameObject* target = world_.Find(a.target);
+      if (!target) {
+        Engine::Log::Error(where + "no object at \"" + a.target + "\" to dump");
+        break;
+      }
+      if (trace_) trace_->Dump(a.target, Engine::DumpObject(*target));
+      break;
+    }
+  }
+}
