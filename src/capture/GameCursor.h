@@ -86,7 +86,7 @@ class GameCursor : public Engine::Component {
   /// A listed capture object. One that is a component is held through its handle as well,
   /// so that once it is destroyed it is skipped, never called.
   struct CaptureEntry {
-    ICaptureObject* object = nullptr;
+    ICaptureObject* object = nullptr;  // raw: a component's is used only while `life` reads alive
     Engine::Handle<Engine::Component> life;  // set when the object is a component
     bool isComponent = false;
     bool alive() const { return !isComponent || static_cast<bool>(life); }

@@ -10,39 +10,14 @@
 
 #include "app/CommandLine.h"
 #include "platform/core/Json.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 using Engine::Json;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::vector<Json> lines;  // the trace, parsed
-  std::string raw;
-};
-
-// Runs the real program, as a player or a replay would, and reads its trace from stdout.
-ProgramRun RunProgram(const std::string& args) {
-  const auto dataDir = std::filesystem::temp_directory_path() / ("critterloop-runner-" + std::to_string(::getpid()));
-  const std::string command = std::string(CRITTERLOOP_BINARY) + " --data-dir " + dataDir.string() + " " + args + " 2>&1";
-  ProgramRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.raw += buffer.data();
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::size_t start = 0;
-  while (start < run.raw.size()) {
-    const auto end = run.raw.find('\n', start);
-    const std::string line = run.raw.substr(start, end - start);
-    if (!line.empty() && line.front() == '{') run.lines.push_back(Json::parse(line, nullptr, false));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  std::filesystem::remove_all(dataDir);
-  return run;
-}
+using TestSupport::ProgramRun;
+using TestSupport::RunProgram;
 
 const std::string kScenarios = std::string(CRITTERLOOP_TEST_DIR) + "/scenarios/";
 

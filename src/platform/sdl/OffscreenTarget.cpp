@@ -75,7 +75,7 @@ bool OffscreenTarget::SavePng(const std::filesystem::path& file) const {
   if (!encoded || !closed) {
     Log::Error("Could not write " + file.string() + ": " + (encoded ? std::string(SDL_GetError()) : encodeError));
     std::error_code ec;
-    std::filesystem::remove(file, ec);
+    if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
     return false;
   }
   return true;
