@@ -37,7 +37,12 @@ class Time {
   static std::int64_t frameCount() { return State().frameCount; }
 
  private:
-  static const TimeState& State();
+  friend class World;  // points current_ at the current world's clocks
+  static const TimeState& State() { return current_ ? *current_ : stopped_; }
+  // The current world's clocks, kept in step with World::TryCurrent() by the worlds
+  // themselves: read every frame by every critter, so it is one load, not a lookup.
+  static inline const TimeState* current_ = nullptr;
+  static inline const TimeState stopped_{};
 };
 
 }  // namespace Engine

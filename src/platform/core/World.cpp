@@ -12,18 +12,22 @@ namespace Engine {
 namespace {
 ENGINE_SUBSYSTEM("World");
 
-// Every world alive, oldest first, and the current one: the newest, or one while it steps.
+// Every world alive, oldest first. The current one is the newest, or one while it steps.
 // Main thread only, like the rest of the game.
 std::vector<World*> liveWorlds;
-World* current = nullptr;
 
 }  // namespace
 
-World::Scope::Scope(World& world) : previous_(current) { current = &world; }
+void World::MakeCurrent(World* world) {
+  current_ = world;
+  Time::current_ = world ? &world->time_ : nullptr;
+}
+
+World::Scope::Scope(World& world) : previous_(current_) { MakeCurrent(&world); }
 
 World::Scope::~Scope() {
   const bool alive = std::find(liveWorlds.begin(), liveWorlds.end(), previous_) != liveWorlds.end();
-  current = alive ? previous_ : (liveWorlds.empty() ? nullptr : liveWorlds.back());
+  MakeCurrent(alive ? previous_ : (liveWorlds.empty() ? nullptr : liveWorlds.back()));
 }
 
 std::size_t detail::NextServiceId() {
@@ -34,7 +38,7 @@ std::size_t detail::NextServiceId() {
 World::World(WorldDef def) : def_(std::move(def)), screen_(def_.screen) {
   if (def_.content) projectSettings_ = def_.content->projectSettings();
   liveWorlds.push_back(this);
-  current = this;
+  MakeCurrent(this);
 }
 
 World::~World() {
@@ -45,15 +49,13 @@ World::~World() {
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
   }
   std::erase(liveWorlds, this);
-  if (current == this) current = liveWorlds.empty() ? nullptr : liveWorlds.back();
+  if (current_ == this) MakeCurrent(liveWorlds.empty() ? nullptr : liveWorlds.back());
 }
 
 World& World::Current() {
-  ENGINE_CRASH_IF(!current, "a world must exist before scene objects, routines or the clocks are used");
-  return *current;
+  ENGINE_CRASH_IF(!current_, "a world must exist before scene objects, routines or the clocks are used");
+  return *current_;
 }
-
-World* World::TryCurrent() { return current; }
 
 WorldService& World::AddService(std::size_t id, std::unique_ptr<WorldService> service) {
   if (id >= services_.size()) services_.resize(id + 1);

@@ -47,7 +47,7 @@ class World {
   /// The current world; a program error (logged, then the program stops) when there is none.
   static World& Current();
   /// The current world, or nullptr.
-  static World* TryCurrent();
+  static World* TryCurrent() { return current_; }
   /// Makes a world current for the length of a scope (what stepping does; drawing a world
   /// and driving it from outside its frame do the same), then puts back the one before if
   /// it is still alive.
@@ -164,6 +164,9 @@ class World {
   friend class Transform;   // moves objects between the roots and parents' child lists
   friend class Log;         // keeps the warnings said once in this world
 
+  /// Makes `world` (or none) the current one, its clocks those Time reads.
+  static void MakeCurrent(World* world);
+
   void RunStarts();
   void RunUpdates();
   void RunLateUpdates();
@@ -182,6 +185,8 @@ class World {
     FramePhase phase;
     std::function<void()> run;
   };
+
+  static inline World* current_ = nullptr;  // see TryCurrent; only MakeCurrent writes it
 
   WorldDef def_;
   ProjectSettings projectSettings_;
