@@ -38,11 +38,12 @@ class Time {
 
  private:
   friend class World;  // points current_ at the current world's clocks
-  static const TimeState& State() { return current_ ? *current_ : stopped_; }
-  // The current world's clocks, kept in step with World::TryCurrent() by the worlds
-  // themselves: read every frame by every critter, so it is one load, not a lookup.
-  static inline const TimeState* current_ = nullptr;
+  static const TimeState& State() { return *current_; }
+  // Clocks that never started, for when no world is running.
   static inline const TimeState stopped_{};
+  // The current world's clocks (never null), kept in step with World::TryCurrent() by the
+  // worlds themselves: read every frame by every critter, so it is one load, not a lookup.
+  static inline const TimeState* current_ = &stopped_;
 };
 
 }  // namespace Engine

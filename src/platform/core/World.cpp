@@ -20,7 +20,7 @@ std::vector<World*> liveWorlds;
 
 void World::MakeCurrent(World* world) {
   current_ = world;
-  Time::current_ = world ? &world->time_ : nullptr;
+  Time::current_ = world ? &world->time_ : &Time::stopped_;
 }
 
 World::Scope::Scope(World& world) : previous_(current_) { MakeCurrent(&world); }
