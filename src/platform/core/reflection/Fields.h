@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -71,25 +72,13 @@ class Fields {
   Fields& operator()(std::string_view name, T& value, Range<T> range) {
     static_assert(std::is_arithmetic_v<T>);
     if (mode_ != Mode::Load) return (*this)(name, value);
-    const Json* j = Take(name);
-    if (!j) return *this;
-    const FieldScope scope{*ctx_, Join(name)};
-    // Read wide first, so that a number beyond the field's type (2^32 for an int) is told
-    // the field's own range rather than the type's.
-    using Wide = std::conditional_t<std::is_integral_v<T>, long long, double>;
-    Wide wide{};
-    LoadContext quiet;
-    const bool rightKind = std::is_integral_v<T> ? j->is_number_integer() : j->is_number();
-    if (!rightKind) {
-      FieldCodec<T>::Load(*j, value, scope);  // says what kind of value it wanted
+    const auto wide = TakeWide(name, value);
+    if (!wide || !wide->json) return *this;
+    if (!wide->fits || wide->value < static_cast<Wide<T>>(range.min) || wide->value > static_cast<Wide<T>>(range.max)) {
+      ctx_->Error(Join(name), RangeText(range.min, range.max), *wide->json);
       return *this;
     }
-    if (!FieldCodec<Wide>::Load(*j, wide, FieldScope{quiet, ""}) || wide < static_cast<Wide>(range.min) ||
-        wide > static_cast<Wide>(range.max)) {
-      scope.Fail(RangeText(range.min, range.max), *j);
-      return *this;
-    }
-    value = static_cast<T>(wide);
+    value = static_cast<T>(wide->value);
     return *this;
   }
 
@@ -99,24 +88,15 @@ class Fields {
   Fields& operator()(std::string_view name, T& value, Clamp<T> limits) {
     static_assert(std::is_arithmetic_v<T>);
     if (mode_ != Mode::Load) return (*this)(name, value);
-    const Json* j = Take(name);
-    if (!j) return *this;
-    const FieldScope scope{*ctx_, Join(name)};
-    using Wide = std::conditional_t<std::is_integral_v<T>, long long, double>;
-    Wide wide{};
-    LoadContext quiet;
-    const bool rightKind = std::is_integral_v<T> ? j->is_number_integer() : j->is_number();
-    if (!rightKind) {
-      FieldCodec<T>::Load(*j, value, scope);  // says what kind of value it wanted
-      return *this;
-    }
+    const auto wide = TakeWide(name, value);
+    if (!wide || !wide->json) return *this;
     // Beyond even the wide type (2^64 - 1) is beyond the top.
-    const bool fits = FieldCodec<Wide>::Load(*j, wide, FieldScope{quiet, ""});
-    if (!fits) wide = static_cast<Wide>(limits.max);
-    const T clamped = static_cast<T>(std::clamp(wide, static_cast<Wide>(limits.min), static_cast<Wide>(limits.max)));
-    if (!fits || static_cast<Wide>(clamped) != wide)
-      ctx_->Warning(scope.field, "got " + DumpJson(*j) + ", outside " + DumpJson(Json(limits.min)) + " to " +
-                                     DumpJson(Json(limits.max)) + "; clamped to " + DumpJson(Json(clamped)));
+    const Wide<T> asked = wide->fits ? wide->value : static_cast<Wide<T>>(limits.max);
+    const T clamped =
+        static_cast<T>(std::clamp(asked, static_cast<Wide<T>>(limits.min), static_cast<Wide<T>>(limits.max)));
+    if (!wide->fits || static_cast<Wide<T>>(clamped) != asked)
+      ctx_->Warning(Join(name), "got " + DumpJson(*wide->json) + ", outside " + DumpJson(Json(limits.min)) + " to " +
+                                    DumpJson(Json(limits.max)) + "; clamped to " + DumpJson(Json(clamped)));
     value = clamped;
     return *this;
   }
@@ -143,6 +123,33 @@ class Fields {
   }
   /// Loading: the source's value for a field (marking the key as taken), or nullptr.
   const Json* Take(std::string_view name);
+
+  /// A number field read wide first (long long or double), so that a number beyond the
+  /// field's own type (2^32 for an int) can be told the field's range, not the type's.
+  template <class T>
+  using Wide = std::conditional_t<std::is_integral_v<T>, long long, double>;
+  template <class T>
+  struct WideNumber {
+    const Json* json = nullptr;  // null: the field is not in the source
+    Wide<T> value{};
+    bool fits = false;  // false: a number of the right kind, beyond even the wide type
+  };
+  /// The field as a wide number; nothing (and the codec's own error) when it is not a number
+  /// of the field's kind.
+  template <class T>
+  std::optional<WideNumber<T>> TakeWide(std::string_view name, T& value) {
+    WideNumber<T> out;
+    out.json = Take(name);
+    if (!out.json) return out;
+    const bool rightKind = std::is_integral_v<T> ? out.json->is_number_integer() : out.json->is_number();
+    if (!rightKind) {
+      FieldCodec<T>::Load(*out.json, value, FieldScope{*ctx_, Join(name)});  // says what it wanted
+      return std::nullopt;
+    }
+    LoadContext quiet;
+    out.fits = FieldCodec<Wide<T>>::Load(*out.json, out.value, FieldScope{quiet, ""});
+    return out;
+  }
   static const Json& Missing();
   template <class T>
   static std::string RangeText(T lo, T hi) {
