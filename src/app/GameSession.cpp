@@ -18,6 +18,7 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
   def.content = &content_;
   def.dataDir = options.dataDir;
   def.artFolder = contentDir / "art";
+  def.soundFolder = CRITTERLOOP_SOUND_DIR;
   def.seed = options.seed;
   world_ = std::make_unique<Engine::World>(std::move(def));
   Engine::InstallBox2DPhysics(*world_);

@@ -28,7 +28,7 @@ class World;
 class Content final : public ContentLibrary {
  public:
   TypeRegistry& types() { return types_; }
-  const TypeRegistry& types() const { return types_; }
+  const TypeRegistry& types() const override { return types_; }
 
   /// Loads everything under the content folder. A bad file is logged with the file, the field
   /// and what was expected; the rest still loads. False when any error was logged.

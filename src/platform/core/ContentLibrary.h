@@ -11,6 +11,7 @@ namespace Engine {
 class Asset;
 class GameObject;
 struct ProjectSettings;
+class TypeRegistry;
 class Template;
 class Transform;
 class World;
@@ -25,6 +26,8 @@ class ContentLibrary {
 
   /// The project's sorting layers, tags and physics layer names.
   virtual const ProjectSettings& projectSettings() const = 0;
+  /// The types content may name: what makes an object, asset or behaviour from its type name.
+  virtual const TypeRegistry& types() const = 0;
   /// A data asset by name, or nullptr when there is none.
   virtual std::shared_ptr<Asset> FindAsset(std::string_view name) const = 0;
   /// Builds the named scene's objects into the world (what a scene load does once the old

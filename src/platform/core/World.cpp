@@ -139,6 +139,7 @@ void World::Step(float deltaTime, float realDeltaTime) {
   RunStarts();
   RunUpdates();
   routines_.RunDue();
+  RunFrameSystems(FramePhase::Animation);
   RunLateUpdates();
   RunFrameSystems(FramePhase::Tweens);
   routines_.RunEndOfFrame();

@@ -23,9 +23,10 @@ class Template;
 
 /// Engine systems that run at fixed points of the frame, around the components' callbacks.
 enum class FramePhase {
-  Input,   // before the each-frame callbacks: this frame's touches are read
-  Tweens,  // after the after-frame callbacks
-  Draw,    // last, once the frame's destructions and scene loads are done
+  Input,      // before the each-frame callbacks: this frame's touches are read
+  Animation,  // after the each-frame callbacks and the routines, before the after-frame ones
+  Tweens,     // after the after-frame callbacks
+  Draw,       // last, once the frame's destructions and scene loads are done
 };
 
 /// The running game: the scene (its roots, its name, deferred loads, objects kept across
@@ -35,8 +36,8 @@ enum class FramePhase {
 /// touches the first one's clocks, input or anything else.
 ///
 /// Every frame runs, in this order: input -> Start of newly live components -> Update ->
-/// routines whose waits are over -> LateUpdate -> tweens -> end-of-frame routines ->
-/// deferred destruction and scene loads -> drawing.
+/// routines whose waits are over -> animation -> LateUpdate -> tweens -> end-of-frame
+/// routines -> deferred destruction and scene loads -> drawing.
 class World {
  public:
   explicit World(WorldDef def = {});

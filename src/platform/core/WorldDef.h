@@ -21,6 +21,9 @@ struct WorldDef {
   /// Where the pictures are (content/art). Empty: the world has no pictures, and each one
   /// asked for is warned about once.
   std::filesystem::path artFolder;
+  /// Where the sounds are (the build's NAME.wav files). Empty: the world has no sounds, and
+  /// each one asked for is warned about once.
+  std::filesystem::path soundFolder;
   /// Seeds the world's random generator, so a run replays from its seed and its input.
   std::uint32_t seed = 0;
   /// The screen in pixels until a window says otherwise.
