@@ -1,13 +1,11 @@
 #include "playground/ScreenShake.h"
 
-#include <cmath>
-
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/render/Light2D.h"
 #include "platform/core/reflection/Fields.h"
+#include "platform/render/Light2D.h"
+#include "platform/tween/Tween.h"
 
 void ScreenShake::Describe(Engine::Fields& fields) {
   fields("flashColor", flashColor);
@@ -15,8 +13,13 @@ void ScreenShake::Describe(Engine::Fields& fields) {
 }
 
 void ScreenShake::Shake(float seconds, float strength) {
-  if (left_ <= 0.0f) {
-    rest_ = transform().position();
+  if (seconds <= 0.0f) return;
+  // Back to rest first: the new shake is about where the camera rests, not where the old
+  // one had pushed it.
+  shake_.Cancel();
+  shake_ = Engine::Tween::Shake(transform(), {strength, strength}, seconds);
+
+  if (!flash_.running()) {
     light_ = nullptr;
     for (Engine::Light2D* l : gameObject().world().FindObjectsOfType<Engine::Light2D>()) {
       if (l->lightType == Engine::Light2D::Type::Global) {
@@ -26,36 +29,22 @@ void ScreenShake::Shake(float seconds, float strength) {
       }
     }
   }
-  left_ = length_ = seconds > 0.0f ? seconds : 0.0f;
-  strength_ = strength;
-}
-
-void ScreenShake::LateUpdate() {
-  if (left_ <= 0.0f) return;
-  left_ -= Engine::Time::deltaTime();
-  if (left_ <= 0.0f) {
-    Settle();
-    return;
-  }
-  const float k = left_ / length_;  // 1 at the start, dying to 0
-  // A fixed zig-zag rather than random draws: the same cut shakes the same way every time.
-  ++phase_;
-  const float a = static_cast<float>(phase_) * 2.3999632f;  // the golden angle, in radians
-  transform().SetPosition(rest_ + Engine::Vector2{std::cos(a), std::sin(a)} * (strength_ * k));
-  // The light may be gone before the shake is over (the scene closing under it).
-  if (Engine::Light2D* light = light_.Get()) {
-    light->color = Engine::Color::Lerp(lightRest_, flashColor, k);
-    light->color.a = lightRest_.a;
-  }
+  Engine::Light2D* light = light_.Get();
+  if (!light) return;
+  flash_.Stop();
+  light->color = {flashColor.r, flashColor.g, flashColor.b, lightRest_.a};
+  Engine::TweenSettings fade;
+  fade.duration = seconds;
+  fade.ease = Engine::EaseKind::Out;
+  flash_ = Engine::Tween::Colour(
+      *light, "color", [light] { return light->color; }, [light](Engine::Color c) { light->color = c; }, lightRest_,
+      fade);
 }
 
 void ScreenShake::OnDisable() {
-  if (left_ > 0.0f) Settle();
-}
-
-void ScreenShake::Settle() {
-  left_ = 0.0f;
-  transform().SetPosition(rest_);
-  if (Engine::Light2D* light = light_.Get()) light->color = lightRest_;
-  light_ = nullptr;
+  shake_.Cancel();
+  if (flash_.running()) {
+    flash_.Stop();
+    if (Engine::Light2D* light = light_.Get()) light->color = lightRest_;
+  }
 }

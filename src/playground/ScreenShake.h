@@ -3,15 +3,16 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/core/Vector2.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace Engine {
 class Light2D;
 }
 
-/// Shakes the camera it sits on about its resting place, the shake dying away over its
-/// length, and flashes the scene's global light towards `flashColor` while it lasts. A new
-/// shake replaces one still running. The camera is back exactly where it was afterwards.
+/// What a cut feels like on the Playground: the camera it sits on shakes (the tweening
+/// library's shake, dying away over its length) and the scene's global light flashes
+/// towards `flashColor` and fades back. A new shake replaces one still running from the
+/// camera's resting place; the camera and the light are back exactly as they were after.
 class ScreenShake : public Engine::Component {
   ENGINE_TYPE_NAME(ScreenShake)
 
@@ -22,17 +23,11 @@ class ScreenShake : public Engine::Component {
   void Describe(Engine::Fields& fields) override;
 
  protected:
-  void LateUpdate() override;
   void OnDisable() override;
 
  private:
-  void Settle();
-
-  Engine::Vector2 rest_;
-  float left_ = 0.0f;
-  float length_ = 0.0f;
-  float strength_ = 0.0f;
-  Engine::Handle<Engine::Light2D> light_;  // the scene's global light, looked up per shake
+  Engine::TweenHandle shake_;
+  Engine::TweenHandle flash_;
+  Engine::Handle<Engine::Light2D> light_;  // the scene's global light, found per shake
   Engine::Color lightRest_;
-  unsigned phase_ = 0;
 };
