@@ -7,7 +7,7 @@ set -euo pipefail
 game=$1
 out=$2
 mkdir -p "$out"
-rm -f "$out"/shot.png "$out"/game.log
+rm -f "$out"/shot.png "$out"/sparks.png "$out"/game.log
 
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
@@ -49,6 +49,9 @@ for i in $(seq 1 16); do
   read -r x y < <(awk -v i="$i" 'BEGIN { a = -1.5708 + i * 6.28318 / 14; printf "%.3f %.3f\n", 2.4 + 1.6 * cos(a), 0.8 + 1.6 * sin(a) }')
   move "$x" "$y"
 done
+# The sparks are caught in a picture as soon as the loop has closed, before they fade on a
+# busy machine; the tail's line in a second one once it is drawn.
+import -window "$wid" "$out/sparks.png"
 for p in "1.8 -2.0" "1.0 -2.8" "0.2 -3.4" "-0.6 -3.9" "-1.4 -4.2"; do move $p; done
 import -window "$wid" "$out/shot.png"
 xdotool mouseup 1
@@ -65,7 +68,7 @@ count() {
 }
 # Around and above the target, where the loop was cut out of the line: only new sparks are
 # yellow there, so the garden's own yellowish leaves are taken off by the picture before.
-sparks=$(( $(count "$out/shot.png" 2.4 1.5 1.0 "#ffe45c") - $(count "$out/before.png" 2.4 1.5 1.0 "#ffe45c") ))
+sparks=$(( $(count "$out/sparks.png" 2.4 1.5 1.0 "#ffe45c") - $(count "$out/before.png" 2.4 1.5 1.0 "#ffe45c") ))
 line=$(( $(count "$out/shot.png" 0.6 -3.1 0.8 '#ffe27a') - $(count "$out/before.png" 0.6 -3.1 0.8 '#ffe27a') ))
 echo "spark pixels around the target: $sparks; line pixels along the tail: $line"
 grep -q "Target B caught" "$out/game.log" || { echo "the game did not report the catch"; cat "$out/game.log"; exit 1; }

@@ -20,8 +20,9 @@ namespace Engine {
 
 /// The result of calling an operation by name.
 struct CallOutcome {
-  bool found = false;
-  std::string error;  // empty when the call went through
+  bool found = false;   // an operation of that name exists
+  bool called = false;  // one of them took the arguments and ran
+  std::string error;    // empty when the call went through
 };
 
 /// The settings list of a component, asset or record, visited in one of three ways: loading
@@ -109,7 +110,9 @@ class Fields {
   }
 
   /// An operation that scripts and designer-wired hooks may call by name. Its parameters are
-  /// read from the call's argument list with the same codecs as settings.
+  /// read from the call's argument list with the same codecs as settings. Several operations
+  /// may share a name (`Toggle()` and `Toggle(bool)`): the first whose parameters take the
+  /// arguments runs.
   template <class F>
   Fields& Operation(std::string_view name, F&& fn);
 
@@ -213,15 +216,19 @@ void ResolveCallReferences(LoadContext& ctx);
 
 template <class F>
 Fields& Fields::Operation(std::string_view name, F&& fn) {
-  if (mode_ != Mode::Call || outcome_->found || name != operation_) return *this;
+  if (mode_ != Mode::Call || outcome_->called || name != operation_) return *this;
   outcome_->found = true;
   using Args = typename detail::FnTraits<F>::Args;
   constexpr std::size_t arity = std::tuple_size_v<Args>;
   const Json& raw = *args_;
   const Json list = raw.is_array() ? raw : (raw.is_null() ? Json::array() : Json::array({raw}));
+  // The first refusal is the one reported when no operation of the name takes the arguments.
+  auto refuse = [&](std::string why) {
+    if (outcome_->error.empty()) outcome_->error = "operation \"" + std::string(name) + "\"" + std::move(why);
+  };
   if (list.size() != arity) {
-    outcome_->error = "operation \"" + std::string(name) + "\" takes " + std::to_string(arity) +
-                      " argument" + (arity == 1 ? "" : "s") + ", got " + std::to_string(list.size());
+    refuse(" takes " + std::to_string(arity) + " argument" + (arity == 1 ? "" : "s") + ", got " +
+           std::to_string(list.size()));
     return *this;
   }
   Args args;
@@ -235,10 +242,11 @@ Fields& Fields::Operation(std::string_view name, F&& fn) {
   }(std::make_index_sequence<arity>{});
   if (ok && !ctx.refs.empty()) detail::ResolveCallReferences(ctx);
   if (!ok || !ctx.errors.empty()) {
-    outcome_->error = "operation \"" + std::string(name) + "\": " +
-                      (ctx.errors.empty() ? std::string("bad arguments") : ctx.errors.front());
+    refuse(": " + (ctx.errors.empty() ? std::string("bad arguments") : ctx.errors.front()));
     return *this;
   }
+  outcome_->called = true;
+  outcome_->error.clear();
   std::apply(fn, std::move(args));
   return *this;
 }
