@@ -2,6 +2,7 @@
 
 #include "capture/CaptureTypes.h"
 #include "foundations/FoundationTypes.h"
+#include "interface/InterfaceTypes.h"
 #include "platform/PlatformTypes.h"
 #include "playground/PlaygroundTypes.h"
 
@@ -9,5 +10,6 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
   Engine::RegisterPlatformTypes(types);
   RegisterFoundationTypes(types);
   RegisterCaptureTypes(types);
+  RegisterInterfaceTypes(types);
   RegisterPlaygroundTypes(types);
 }

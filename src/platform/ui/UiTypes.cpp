@@ -6,6 +6,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/PanelGroup.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -29,6 +30,7 @@ void RegisterUiTypes(TypeRegistry& types) {
   types.AddComponent<Dropdown>();
   types.AddComponent<EventSystem>();
   types.AddComponent<PanelGroup>();
+  types.AddComponent<Panel>();
 }
 
 }  // namespace Engine

@@ -1,0 +1,18 @@
+#include "interface/InterfaceTypes.h"
+
+#include "interface/LevelScreenTween.h"
+#include "interface/TweenToPos.h"
+#include "interface/UIController.h"
+#include "interface/UIMenuTweenManager.h"
+#include "interface/UIPanelTween.h"
+#include "interface/UITweenToggle.h"
+#include "platform/core/reflection/TypeRegistry.h"
+
+void RegisterInterfaceTypes(Engine::TypeRegistry& types) {
+  types.AddComponent<UIPanelTween>();
+  types.AddComponent<UIMenuTweenManager>();
+  types.AddComponent<UIController>();
+  types.AddComponent<UITweenToggle>();
+  types.AddComponent<TweenToPos>();
+  types.AddComponent<LevelScreenTween>();
+}
