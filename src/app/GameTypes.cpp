@@ -2,6 +2,7 @@
 
 #include "capture/CaptureTypes.h"
 #include "foundations/FoundationTypes.h"
+#include "gameflow/GameflowTypes.h"
 #include "interface/InterfaceTypes.h"
 #include "platform/PlatformTypes.h"
 #include "playground/PlaygroundTypes.h"
@@ -10,6 +11,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
   Engine::RegisterPlatformTypes(types);
   RegisterFoundationTypes(types);
   RegisterCaptureTypes(types);
+  RegisterGameflowTypes(types);
   RegisterInterfaceTypes(types);
   RegisterPlaygroundTypes(types);
 }

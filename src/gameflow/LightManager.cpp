@@ -1,0 +1,60 @@
+#include "gameflow/LightManager.h"
+
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/reflection/Fields.h"
+
+namespace {
+// The set-up the terrarium is lit by.
+constexpr std::size_t kTerrariumLights = 2;
+}  // namespace
+
+void LightManager::Describe(Engine::Fields& fields) {
+  fields("light2Ds", light2Ds);
+  fields.Operation("SetLighting", [this](LightingType lighting) { SetLighting(lighting); });
+  fields.Operation("SetTerrariumLights", [this] { SetTerrariumLights(); });
+  int shown = -1;
+  for (std::size_t i = 0; i < light2Ds.size(); ++i) {
+    if (const Engine::GameObject* o = light2Ds[i].Get(); o && o->activeSelf()) shown = static_cast<int>(i);
+  }
+  fields.State("shown", shown);
+}
+
+void LightManager::Awake() {
+  if (_instance && _instance.Get() != this) {
+    Engine::Destroy(&gameObject());  // the scene's own light manager is already at work
+    return;
+  }
+  _instance = handleAs<LightManager>();
+}
+
+void LightManager::OnDestroy() {
+  if (_instance.Get() == this) _instance = nullptr;
+}
+
+void LightManager::Start() {
+  // Every mood off, then the day's on.
+  for (const auto& setup : light2Ds) {
+    if (Engine::GameObject* o = setup.Get()) o->SetActive(false);
+  }
+  ShowOnly(static_cast<std::size_t>(LightingType::Day));
+}
+
+void LightManager::SetLighting(LightingType lighting) { ShowOnly(static_cast<std::size_t>(lighting)); }
+
+void LightManager::SetTerrariumLights() { ShowOnly(kTerrariumLights); }
+
+void LightManager::ShowOnly(std::size_t index) {
+  Engine::GameObject* chosen = index < light2Ds.size() ? light2Ds[index].Get() : nullptr;
+  if (!chosen) {
+    Engine::Log::WarnOnce(gameObject().Path() + " has no light set-up " + std::to_string(index) + " to switch on");
+    return;
+  }
+  // Others off first, so no two moods ever light the scene together.
+  for (const auto& setup : light2Ds) {
+    if (Engine::GameObject* o = setup.Get(); o && o != chosen) o->SetActive(false);
+  }
+  chosen->SetActive(true);
+}
