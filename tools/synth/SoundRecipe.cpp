@@ -1,13 +1,13 @@
 #include "synth/SoundRecipe.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 #include <string_view>
 #include <utility>
+
+#include "synth/FieldReader.h"
 
 namespace Synth {
 namespace {
@@ -22,97 +22,12 @@ constexpr std::array<std::pair<std::string_view, Wave>, 5> kWaves{{
     {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw}, {"noise", Wave::Noise}}};
 constexpr std::array<std::pair<std::string_view, Curve>, 2> kCurves{{{"exponential", Curve::Exponential}, {"linear", Curve::Linear}}};
 
-
-std::string Seconds(double s) {
-  std::ostringstream out;
-  out << s << " s";
-  return out.str();
-}
-
-struct Range {
-  double low = 0.0, high = INFINITY;
-  bool lowOpen = false, highOpen = false;
-  bool Holds(double v) const {
-    return (lowOpen ? v > low : v >= low) && (highOpen ? v < high : v <= high);
-  }
-  std::string Describe() const {
-    std::ostringstream out;
-    out << "a number " << (lowOpen ? "above " : "from ") << low;
-    if (std::isfinite(high)) out << (highOpen ? " and below " : lowOpen ? " and at most " : " to ") << high;
-    return out.str();
-  }
-};
+using Range = FieldReader::Range;
 
 const Range kSeconds{0.0, kLongestSound};
 const Range kLevel{0.0, 1.0};
 
-/// Reads the fields of one JSON object, collecting every mistake rather than stopping at the first.
-class Reader {
- public:
-  Reader(const std::string& file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
-
-  void Error(const std::string& field, const std::string& text) {
-    std::string line = file_ + ": ";
-    if (!field.empty()) line += "field \"" + field + "\": ";
-    errors_.push_back(line + text);
-  }
-  void Expected(const std::string& field, const std::string& expected, const Json& got) {
-    Error(field, "expected " + expected + ", got " + Engine::DescribeJson(got));
-  }
-
-  /// A number within `range`; `fallback` when the key is absent (required fields pass nothing).
-  std::optional<double> Number(const Json& object, const std::string& prefix, const char* key, const Range& range,
-                               std::optional<double> fallback) {
-    const std::string field = prefix + key;
-    const auto it = object.find(key);
-    if (it == object.end()) {
-      if (!fallback) Error(field, "missing");
-      return fallback;
-    }
-    if (it->is_number()) {
-      const double v = it->get<double>();
-      if (range.Holds(v)) return v;
-    }
-    Expected(field, range.Describe(), *it);
-    return std::nullopt;
-  }
-
-  template <class T, std::size_t N>
-  std::optional<T> OneOf(const Json& object, const std::string& prefix, const char* key,
-                         const std::array<std::pair<std::string_view, T>, N>& names, std::optional<T> fallback) {
-    const std::string field = prefix + key;
-    const auto it = object.find(key);
-    if (it == object.end()) {
-      if (!fallback) Error(field, "missing");
-      return fallback;
-    }
-    if (it->is_string()) {
-      for (const auto& [name, value] : names)
-        if (name == it->get<std::string>()) return value;
-    }
-    std::string list;
-    for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + std::string(name);
-    Expected(field, "one of " + list, *it);
-    return std::nullopt;
-  }
-
-  /// A misspelt key would silently leave its setting at the default: name it instead.
-  void OnlyKeys(const Json& object, const std::string& prefix, std::initializer_list<std::string_view> keys,
-                const char* what) {
-    for (const auto& [key, value] : object.items()) {
-      if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-      std::string list;
-      for (const auto k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-      Error(prefix + key, std::string("not a setting of ") + what + " (those are " + list + ")");
-    }
-  }
-
- private:
-  const std::string& file_;
-  std::vector<std::string>& errors_;
-};
-
-std::optional<Layer> ReadLayer(Reader& r, const Json& json, const std::string& prefix, double soundDuration) {
+std::optional<Layer> ReadLayer(FieldReader& r, const Json& json, const std::string& prefix, double soundDuration) {
   if (!json.is_object()) {
     r.Expected(prefix.substr(0, prefix.size() - 1), "an object", json);
     return std::nullopt;
@@ -170,7 +85,7 @@ std::optional<Layer> ReadLayer(Reader& r, const Json& json, const std::string& p
 
 RecipeRead ReadRecipe(const Json& json, const std::string& file) {
   RecipeRead result;
-  Reader r(file, result.errors);
+  FieldReader r(file, result.errors);
   if (!json.is_object()) {
     r.Error("", "expected a recipe object, got " + Engine::DescribeJson(json));
     return result;
@@ -180,14 +95,7 @@ RecipeRead ReadRecipe(const Json& json, const std::string& file) {
   bool ok = true;
   if (const auto d = r.Number(json, "", "duration", Range{0.0, kLongestSound, true}, std::nullopt)) recipe.duration = *d; else ok = false;
   if (const auto v = r.Number(json, "", "volume", kLevel, 1.0)) recipe.volume = *v; else ok = false;
-  if (const auto it = json.find("seed"); it != json.end()) {
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() <= 0xffffffffu) {
-      recipe.seed = it->get<std::uint32_t>();
-    } else {
-      r.Expected("seed", "a whole number from 0 to 4294967295", *it);
-      ok = false;
-    }
-  }
+  if (const auto s = r.Whole(json, "", "seed", 0, 0xffffffffLL, 1)) recipe.seed = static_cast<std::uint32_t>(*s); else ok = false;
   const auto layers = json.find("layers");
   if (layers == json.end()) {
     r.Error("layers", "missing");
