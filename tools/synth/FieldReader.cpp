@@ -60,7 +60,7 @@ std::optional<long long> FieldReader::Whole(const Engine::Json& object, const st
 }
 
 void FieldReader::OnlyKeys(const Engine::Json& object, const std::string& prefix,
-                           std::initializer_list<std::string_view> keys, const char* what) {
+                           const std::vector<std::string_view>& keys, const char* what) {
   for (const auto& [key, value] : object.items()) {
     if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
     std::string list;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +58,7 @@ class FieldReader {
   }
 
   /// A misspelt key would silently leave its setting at the default: name it instead.
-  void OnlyKeys(const Engine::Json& object, const std::string& prefix, std::initializer_list<std::string_view> keys,
+  void OnlyKeys(const Engine::Json& object, const std::string& prefix, const std::vector<std::string_view>& keys,
                 const char* what);
 
  private:

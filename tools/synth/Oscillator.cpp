@@ -27,11 +27,11 @@ double PolyBlep(double t, double dt) {
 
 }  // namespace
 
-Oscillator::Oscillator(Wave wave, double duty, double lowpass, std::uint32_t seed)
-    : wave_(wave),
-      duty_(duty),
+Oscillator::Oscillator(const Voice& voice, std::uint32_t seed)
+    : wave_(voice.wave),
+      duty_(voice.duty),
       // One-pole low-pass: each sample moves this share of the way towards the input.
-      smoothing_(lowpass > 0.0 ? 1.0 - std::exp(-kTwoPi * lowpass / kSampleRate) : 1.0),
+      smoothing_(voice.lowpass > 0.0 ? 1.0 - std::exp(-kTwoPi * voice.lowpass / kSampleRate) : 1.0),
       state_(seed * 2654435761u + 0x9e3779b9u) {
   if (state_ == 0) state_ = 1;
   held_ = NextNoise();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "synth/SoundRecipe.h"
+#include "synth/Voice.h"
 
 namespace Synth {
 
@@ -10,8 +10,8 @@ namespace Synth {
 /// optional gentle low-pass. Layers and music tracks both play through it.
 class Oscillator {
  public:
-  /// `lowpass` is the cut-off in Hz (0 leaves the wave as it is); noise is drawn from `seed`.
-  Oscillator(Wave wave, double duty, double lowpass, std::uint32_t seed);
+  /// Plays the voice's wave, duty and low-pass; noise is drawn from `seed`.
+  Oscillator(const Voice& voice, std::uint32_t seed);
 
   /// The next sample at `frequency` Hz. For noise, the frequency is how often a new value is
   /// drawn; at 0 one is drawn every sample.

@@ -4,17 +4,19 @@
 #include <cmath>
 
 #include "synth/Oscillator.h"
+#include "synth/Sequencer.h"
 
 namespace Synth {
 namespace {
 
-double Envelope(const Layer& l, double t) {
-  if (t < l.attack) return t / l.attack;
-  t -= l.attack;
-  if (t < l.decay) return 1.0 + (l.sustain - 1.0) * (t / l.decay);
-  const double releaseAt = l.duration - l.attack - l.release;
-  if (t < releaseAt || l.release <= 0.0) return l.sustain;
-  return l.sustain * std::max(0.0, 1.0 - (t - releaseAt) / l.release);
+/// A layer's loudness `t` seconds into it: the release ends with the layer.
+double Envelope(const Voice& v, double t, double duration) {
+  if (t < v.attack) return t / v.attack;
+  t -= v.attack;
+  if (t < v.decay) return 1.0 + (v.sustain - 1.0) * (t / v.decay);
+  const double releaseAt = duration - v.attack - v.release;
+  if (t < releaseAt || v.release <= 0.0) return v.sustain;
+  return v.sustain * std::max(0.0, 1.0 - (t - releaseAt) / v.release);
 }
 
 double Frequency(const Layer& l, double progress) {
@@ -29,19 +31,27 @@ void AddLayer(const Layer& l, std::uint32_t seed, std::vector<double>& mix) {
   const auto first = static_cast<std::size_t>(std::lround(l.start * kSampleRate));
   const auto count = std::min(static_cast<std::size_t>(std::lround(l.duration * kSampleRate)),
                               mix.size() > first ? mix.size() - first : 0);
-  Oscillator oscillator(l.wave, l.duty, l.lowpass, seed);
+  Oscillator oscillator(l.voice, seed);
   for (std::size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
-    mix[first + i] += oscillator.Next(Frequency(l, t / l.duration)) * l.volume * Envelope(l, t);
+    mix[first + i] += oscillator.Next(Frequency(l, t / l.duration)) * l.voice.volume * Envelope(l.voice, t, l.duration);
   }
 }
 
 }  // namespace
 
 Rendered Render(const Recipe& recipe) {
-  std::vector<double> mix(static_cast<std::size_t>(std::lround(recipe.duration * kSampleRate)), 0.0);
-  for (std::size_t i = 0; i < recipe.layers.size(); ++i)
-    AddLayer(recipe.layers[i], recipe.seed + static_cast<std::uint32_t>(i) * 7919u, mix);
+  std::vector<double> mix;
+  if (recipe.music) {
+    // Exactly its bars long, so the file loops on a bar line.
+    mix.assign(PieceSamples(*recipe.music), 0.0);
+    for (std::size_t i = 0; i < recipe.music->tracks.size(); ++i)
+      AddTrack(*recipe.music, recipe.music->tracks[i], recipe.seed + static_cast<std::uint32_t>(i) * 7919u, mix);
+  } else {
+    mix.assign(static_cast<std::size_t>(std::lround(recipe.duration * kSampleRate)), 0.0);
+    for (std::size_t i = 0; i < recipe.layers.size(); ++i)
+      AddLayer(recipe.layers[i], recipe.seed + static_cast<std::uint32_t>(i) * 7919u, mix);
+  }
 
   Rendered out;
   for (double& s : mix) {
