@@ -1,13 +1,14 @@
 #include "synth/SoundRecipe.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 #include <string_view>
 #include <utility>
+
+#include "synth/FieldReader.h"
+#include "synth/PieceReader.h"
 
 namespace Synth {
 namespace {
@@ -18,132 +19,38 @@ using Json = Engine::Json;
 constexpr double kLongestSound = 30.0;
 constexpr double kHighestFrequency = 22050.0;  // half of the WAV's sample rate
 
-constexpr std::array<std::pair<std::string_view, Wave>, 5> kWaves{{
-    {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw}, {"noise", Wave::Noise}}};
 constexpr std::array<std::pair<std::string_view, Curve>, 2> kCurves{{{"exponential", Curve::Exponential}, {"linear", Curve::Linear}}};
 
-
-std::string Seconds(double s) {
-  std::ostringstream out;
-  out << s << " s";
-  return out.str();
-}
-
-struct Range {
-  double low = 0.0, high = INFINITY;
-  bool lowOpen = false, highOpen = false;
-  bool Holds(double v) const {
-    return (lowOpen ? v > low : v >= low) && (highOpen ? v < high : v <= high);
-  }
-  std::string Describe() const {
-    std::ostringstream out;
-    out << "a number " << (lowOpen ? "above " : "from ") << low;
-    if (std::isfinite(high)) out << (highOpen ? " and below " : lowOpen ? " and at most " : " to ") << high;
-    return out.str();
-  }
-};
+using Range = FieldReader::Range;
 
 const Range kSeconds{0.0, kLongestSound};
 const Range kLevel{0.0, 1.0};
 
-/// Reads the fields of one JSON object, collecting every mistake rather than stopping at the first.
-class Reader {
- public:
-  Reader(const std::string& file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
-
-  void Error(const std::string& field, const std::string& text) {
-    std::string line = file_ + ": ";
-    if (!field.empty()) line += "field \"" + field + "\": ";
-    errors_.push_back(line + text);
-  }
-  void Expected(const std::string& field, const std::string& expected, const Json& got) {
-    Error(field, "expected " + expected + ", got " + Engine::DescribeJson(got));
-  }
-
-  /// A number within `range`; `fallback` when the key is absent (required fields pass nothing).
-  std::optional<double> Number(const Json& object, const std::string& prefix, const char* key, const Range& range,
-                               std::optional<double> fallback) {
-    const std::string field = prefix + key;
-    const auto it = object.find(key);
-    if (it == object.end()) {
-      if (!fallback) Error(field, "missing");
-      return fallback;
-    }
-    if (it->is_number()) {
-      const double v = it->get<double>();
-      if (range.Holds(v)) return v;
-    }
-    Expected(field, range.Describe(), *it);
-    return std::nullopt;
-  }
-
-  template <class T, std::size_t N>
-  std::optional<T> OneOf(const Json& object, const std::string& prefix, const char* key,
-                         const std::array<std::pair<std::string_view, T>, N>& names, std::optional<T> fallback) {
-    const std::string field = prefix + key;
-    const auto it = object.find(key);
-    if (it == object.end()) {
-      if (!fallback) Error(field, "missing");
-      return fallback;
-    }
-    if (it->is_string()) {
-      for (const auto& [name, value] : names)
-        if (name == it->get<std::string>()) return value;
-    }
-    std::string list;
-    for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + std::string(name);
-    Expected(field, "one of " + list, *it);
-    return std::nullopt;
-  }
-
-  /// A misspelt key would silently leave its setting at the default: name it instead.
-  void OnlyKeys(const Json& object, const std::string& prefix, std::initializer_list<std::string_view> keys,
-                const char* what) {
-    for (const auto& [key, value] : object.items()) {
-      if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-      std::string list;
-      for (const auto k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-      Error(prefix + key, std::string("not a setting of ") + what + " (those are " + list + ")");
-    }
-  }
-
- private:
-  const std::string& file_;
-  std::vector<std::string>& errors_;
-};
-
-std::optional<Layer> ReadLayer(Reader& r, const Json& json, const std::string& prefix, double soundDuration) {
+std::optional<Layer> ReadLayer(FieldReader& r, const Json& json, const std::string& prefix, double soundDuration) {
   if (!json.is_object()) {
     r.Expected(prefix.substr(0, prefix.size() - 1), "an object", json);
     return std::nullopt;
   }
-  r.OnlyKeys(json, prefix,
-             {"wave", "frequency", "frequencyEnd", "curve", "duty", "start", "duration", "volume", "attack", "decay",
-              "sustain", "release", "lowpass"},
-             "a layer");
+  std::vector<std::string_view> keys = Voice::kKeys;
+  keys.insert(keys.end(), {"frequency", "frequencyEnd", "curve", "start", "duration"});
+  r.OnlyKeys(json, prefix, keys, "a layer");
   Layer layer;
   bool ok = true;
   auto take = [&ok](auto& into, const auto& read) {
     if (read) into = *read; else ok = false;
   };
-  const auto wave = r.OneOf(json, prefix, "wave", kWaves, std::optional<Wave>());
-  take(layer.wave, wave);
-  const bool noise = wave == Wave::Noise;
+  take(layer.voice, ReadVoice(r, json, prefix));
+  const Voice& v = layer.voice;
+  const auto wave = json.find("wave");
+  const bool noise = wave != json.end() && *wave == "noise";
   // Noise needs no pitch: without one it draws a fresh value every sample.
   const Range pitch{0.0, kHighestFrequency, !noise};
   take(layer.frequency, r.Number(json, prefix, "frequency", pitch, noise ? std::optional<double>(0.0) : std::nullopt));
   take(layer.frequencyEnd, r.Number(json, prefix, "frequencyEnd", pitch, layer.frequency));
   take(layer.curve, r.OneOf(json, prefix, "curve", kCurves, std::optional<Curve>(Curve::Exponential)));
-  take(layer.duty, r.Number(json, prefix, "duty", Range{0.0, 1.0, true, true}, 0.5));
   take(layer.start, r.Number(json, prefix, "start", kSeconds, 0.0));
   take(layer.duration, r.Number(json, prefix, "duration", Range{0.0, kLongestSound, true},
                                 std::max(0.0, soundDuration - layer.start)));
-  take(layer.volume, r.Number(json, prefix, "volume", kLevel, 1.0));
-  take(layer.attack, r.Number(json, prefix, "attack", kSeconds, 0.005));
-  take(layer.decay, r.Number(json, prefix, "decay", kSeconds, 0.0));
-  take(layer.sustain, r.Number(json, prefix, "sustain", kLevel, 1.0));
-  take(layer.release, r.Number(json, prefix, "release", kSeconds, 0.01));
-  take(layer.lowpass, r.Number(json, prefix, "lowpass", Range{0.0, kHighestFrequency}, 0.0));
   if (!ok) return std::nullopt;
 
   constexpr double kSlack = 1e-9;
@@ -158,8 +65,8 @@ std::optional<Layer> ReadLayer(Reader& r, const Json& json, const std::string& p
                                      ", after the sound's " + Seconds(soundDuration));
     return std::nullopt;
   }
-  if (layer.attack + layer.decay + layer.release > layer.duration + kSlack) {
-    r.Error(name, "attack + decay + release (" + Seconds(layer.attack + layer.decay + layer.release) +
+  if (v.attack + v.decay + v.release > layer.duration + kSlack) {
+    r.Error(name, "attack + decay + release (" + Seconds(v.attack + v.decay + v.release) +
                       ") is longer than the layer (" + Seconds(layer.duration) + ")");
     return std::nullopt;
   }
@@ -170,24 +77,26 @@ std::optional<Layer> ReadLayer(Reader& r, const Json& json, const std::string& p
 
 RecipeRead ReadRecipe(const Json& json, const std::string& file) {
   RecipeRead result;
-  Reader r(file, result.errors);
+  FieldReader r(file, result.errors);
   if (!json.is_object()) {
     r.Error("", "expected a recipe object, got " + Engine::DescribeJson(json));
     return result;
   }
-  r.OnlyKeys(json, "", {"duration", "volume", "seed", "layers"}, "a sound");
+  // Music is told apart by its tracks, or its tempo or bars when the tracks are missing.
+  const bool music = json.contains("tracks") || json.contains("tempo") || json.contains("bars");
+  if (music) r.OnlyKeys(json, "", kPieceKeys, "a piece of music");
+  else r.OnlyKeys(json, "", {"duration", "volume", "seed", "layers"}, "a sound");
   Recipe recipe;
   bool ok = true;
-  if (const auto d = r.Number(json, "", "duration", Range{0.0, kLongestSound, true}, std::nullopt)) recipe.duration = *d; else ok = false;
   if (const auto v = r.Number(json, "", "volume", kLevel, 1.0)) recipe.volume = *v; else ok = false;
-  if (const auto it = json.find("seed"); it != json.end()) {
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() <= 0xffffffffu) {
-      recipe.seed = it->get<std::uint32_t>();
-    } else {
-      r.Expected("seed", "a whole number from 0 to 4294967295", *it);
-      ok = false;
-    }
+  if (const auto s = r.Whole(json, "", "seed", 0, 0xffffffffLL, 1)) recipe.seed = static_cast<std::uint32_t>(*s); else ok = false;
+  if (music) {
+    recipe.music = ReadPiece(r, json);
+    if (recipe.music) recipe.duration = recipe.music->Seconds();
+    if (ok && recipe.music && result.errors.empty()) result.recipe = std::move(recipe);
+    return result;
   }
+  if (const auto d = r.Number(json, "", "duration", Range{0.0, kLongestSound, true}, std::nullopt)) recipe.duration = *d; else ok = false;
   const auto layers = json.find("layers");
   if (layers == json.end()) {
     r.Error("layers", "missing");

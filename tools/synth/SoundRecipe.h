@@ -7,34 +7,32 @@
 #include <vector>
 
 #include "platform/core/Json.h"
+#include "synth/Piece.h"
+#include "synth/Voice.h"
 
-/// Sound recipes: the game's sound effects written as JSON (content/sound/NAME.json) and
-/// synthesised into WAV files at build time. content/README.md documents the format.
+/// Sound recipes: the game's sound effects and music written as JSON (content/sound/NAME.json)
+/// and synthesised into WAV files at build time. content/README.md documents the format.
 namespace Synth {
 
-enum class Wave { Sine, Square, Triangle, Saw, Noise };
 enum class Curve { Exponential, Linear };
 
-/// One voice of a sound: an oscillator whose pitch slides from frequency to frequencyEnd,
-/// shaped by an attack-decay-sustain-release envelope and an optional low-pass.
+/// One part of a sound effect: a voice whose pitch slides from frequency to frequencyEnd.
 struct Layer {
-  Wave wave = Wave::Sine;
+  Voice voice;
   double frequency = 0.0;     // Hz at the layer's start; for noise, how often a new value is drawn (0: every sample)
   double frequencyEnd = 0.0;  // Hz at the layer's end
   Curve curve = Curve::Exponential;
-  double duty = 0.5;          // square waves: the share of each cycle spent high
   double start = 0.0;         // seconds after the sound begins
   double duration = 0.0;      // seconds
-  double volume = 1.0;
-  double attack = 0.005, decay = 0.0, sustain = 1.0, release = 0.01;  // seconds, level, seconds
-  double lowpass = 0.0;       // cut-off in Hz; 0 leaves the layer as it is
 };
 
+/// A sound effect made of layers, or a piece of music made of tracks of notes.
 struct Recipe {
   double duration = 0.0;  // seconds: the length of the WAV file
   double volume = 1.0;
   std::uint32_t seed = 1; // noise is drawn from this, so a recipe always sounds the same
   std::vector<Layer> layers;
+  std::optional<Piece> music;  // when set, the recipe has no layers
 };
 
 /// A recipe read from JSON, or the reasons it could not be: each error names the file and the

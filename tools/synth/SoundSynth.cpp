@@ -2,52 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "synth/Oscillator.h"
+#include "synth/Sequencer.h"
 
 namespace Synth {
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-/// A small, fast generator with a fixed sequence for each seed (std distributions differ
-/// between standard libraries, which would make the WAV files differ too).
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state_(seed * 2654435761u + 0x9e3779b9u) {
-    if (state_ == 0) state_ = 1;
-  }
-  double Next() {  // uniform in [-1, 1)
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<double>(state_) / 2147483648.0 - 1.0;
-  }
-
- private:
-  std::uint32_t state_;
-};
-
-/// Smooths the corner of a step in a square or saw wave so high notes do not whistle with
-/// aliases; t is the phase in cycles, dt the phase step per sample.
-double PolyBlep(double t, double dt) {
-  if (t < dt) {
-    t /= dt;
-    return t + t - t * t - 1.0;
-  }
-  if (t > 1.0 - dt) {
-    t = (t - 1.0) / dt;
-    return t * t + t + t + 1.0;
-  }
-  return 0.0;
-}
-
-double Envelope(const Layer& l, double t) {
-  if (t < l.attack) return t / l.attack;
-  t -= l.attack;
-  if (t < l.decay) return 1.0 + (l.sustain - 1.0) * (t / l.decay);
-  const double releaseAt = l.duration - l.attack - l.release;
-  if (t < releaseAt || l.release <= 0.0) return l.sustain;
-  return l.sustain * std::max(0.0, 1.0 - (t - releaseAt) / l.release);
+/// A layer's loudness `t` seconds into it: the release ends with the layer.
+double Envelope(const Voice& v, double t, double duration) {
+  if (t < v.attack) return t / v.attack;
+  t -= v.attack;
+  if (t < v.decay) return 1.0 + (v.sustain - 1.0) * (t / v.decay);
+  const double releaseAt = duration - v.attack - v.release;
+  if (t < releaseAt || v.release <= 0.0) return v.sustain;
+  return v.sustain * std::max(0.0, 1.0 - (t - releaseAt) / v.release);
 }
 
 double Frequency(const Layer& l, double progress) {
@@ -62,44 +31,27 @@ void AddLayer(const Layer& l, std::uint32_t seed, std::vector<double>& mix) {
   const auto first = static_cast<std::size_t>(std::lround(l.start * kSampleRate));
   const auto count = std::min(static_cast<std::size_t>(std::lround(l.duration * kSampleRate)),
                               mix.size() > first ? mix.size() - first : 0);
-  Noise noise(seed);
-  double phase = 0.0;  // in cycles
-  double held = noise.Next();
-  // One-pole low-pass: each sample moves this share of the way towards the input.
-  const double smoothing = l.lowpass > 0.0 ? 1.0 - std::exp(-kTwoPi * l.lowpass / kSampleRate) : 1.0;
-  double filtered = 0.0;
+  Oscillator oscillator(l.voice, seed);
   for (std::size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
-    const double dt = std::min(Frequency(l, t / l.duration) / kSampleRate, 0.5);
-    double v = 0.0;
-    switch (l.wave) {
-      case Wave::Sine: v = std::sin(kTwoPi * phase); break;
-      case Wave::Triangle: v = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
-      case Wave::Saw: v = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
-      case Wave::Square: {
-        v = phase < l.duty ? 1.0 : -1.0;
-        v += PolyBlep(phase, dt);
-        v -= PolyBlep(std::fmod(phase + 1.0 - l.duty, 1.0), dt);
-        break;
-      }
-      case Wave::Noise: v = l.frequency <= 0.0 && l.frequencyEnd <= 0.0 ? noise.Next() : held; break;
-    }
-    phase += dt;
-    if (phase >= 1.0) {
-      phase -= 1.0;
-      held = noise.Next();
-    }
-    filtered += smoothing * (v - filtered);
-    mix[first + i] += filtered * l.volume * Envelope(l, t);
+    mix[first + i] += oscillator.Next(Frequency(l, t / l.duration)) * l.voice.volume * Envelope(l.voice, t, l.duration);
   }
 }
 
 }  // namespace
 
 Rendered Render(const Recipe& recipe) {
-  std::vector<double> mix(static_cast<std::size_t>(std::lround(recipe.duration * kSampleRate)), 0.0);
-  for (std::size_t i = 0; i < recipe.layers.size(); ++i)
-    AddLayer(recipe.layers[i], recipe.seed + static_cast<std::uint32_t>(i) * 7919u, mix);
+  std::vector<double> mix;
+  if (recipe.music) {
+    // Exactly its bars long, so the file loops on a bar line.
+    mix.assign(PieceSamples(*recipe.music), 0.0);
+    for (std::size_t i = 0; i < recipe.music->tracks.size(); ++i)
+      AddTrack(*recipe.music, recipe.music->tracks[i], recipe.seed + static_cast<std::uint32_t>(i) * 7919u, mix);
+  } else {
+    mix.assign(static_cast<std::size_t>(std::lround(recipe.duration * kSampleRate)), 0.0);
+    for (std::size_t i = 0; i < recipe.layers.size(); ++i)
+      AddLayer(recipe.layers[i], recipe.seed + static_cast<std::uint32_t>(i) * 7919u, mix);
+  }
 
   Rendered out;
   for (double& s : mix) {
