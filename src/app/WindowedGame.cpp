@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/GameWindow.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ int RunWindowed(const CommandLine& options) {
   GameSession session;
   if (!session.Start(options, "Playground")) return 1;
   Engine::World& world = session.world();
+  // Sound only in a window: headless runs stay silent. What the first scene began playing on
+  // load carries over to the device.
+  Engine::InstallSdlAudio(world);
 
   double last = window->Seconds();
   while (window->PumpEvents(world)) {

@@ -1,5 +1,6 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/reflection/TypeRegistry.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -25,7 +26,13 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   types.AddComponent<TrailRenderer>();
   types.AddComponent<ParticleSystem>();
   types.AddComponent<Light2D>();
+  types.AddComponent<AudioSource>();
   types.AddAsset<Material>();
+  // What the sources play, whatever plays it: a headless run's trace shows every sound.
+  types.AddEvent("Audio.PlayOneShot", AudioSource::OnPlayOneShot);
+  types.AddEvent("Audio.Play", AudioSource::OnPlay);
+  types.AddEvent("Audio.Stop", AudioSource::OnStop);
+  types.AddEvent("Audio.SetVolume", AudioSource::OnVolumeChanged);
   RegisterUiTypes(types);
 }
 

@@ -88,6 +88,25 @@ TEST(HeadlessRunnerTest, BadScriptsAndUnknownScenesAreReportedNotCrashes) {
   EXPECT_NE(missing.raw.find("No scene \\\"NoSuchScene\\\" exists"), std::string::npos) << missing.raw;
 }
 
+TEST(HeadlessRunnerTest, ScriptedSoundsShowInTheTraceAndAMissingOneIsNamed) {
+  const ProgramRun run = RunProgram("--headless --scene Sandbox --frames 4 --script " + kScenarios +
+                                    "speaker.json --trace -");
+  ASSERT_EQ(run.exitCode, 0) << run.raw;
+  std::vector<Json> sounds;
+  for (const auto& line : run.lines) {
+    if (line.value("event", "").rfind("Audio.", 0) == 0) sounds.push_back(line);
+  }
+  ASSERT_EQ(sounds.size(), 2u) << run.raw;
+  EXPECT_EQ(sounds[0], (Json{{"frame", 1}, {"t", sounds[0]["t"]}, {"event", "Audio.PlayOneShot"}, {"args", {"click"}}}));
+  EXPECT_EQ(sounds[1]["event"], "Audio.Play");
+  EXPECT_EQ(sounds[1]["args"], Json::array({"capture", false}));
+  EXPECT_TRUE(run.Has("No sound \"nosuch\" in ")) << run.raw;
+  // The build's capture sound lasts longer than the frame it was played in.
+  const auto dump = std::find_if(run.lines.begin(), run.lines.end(), [](const Json& l) { return l.contains("dump"); });
+  ASSERT_NE(dump, run.lines.end());
+  EXPECT_EQ((*dump)["state"]["components"][0]["isPlaying"], true) << dump->dump();
+}
+
 TEST(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameTrace) {
   const std::string args = "--headless --scene Sandbox --frames 3 --seed 7 --script " + kScenarios + "sandbox.json --trace -";
   EXPECT_EQ(RunProgram(args).raw, RunProgram(args).raw);

@@ -17,8 +17,9 @@
 namespace TestSupport {
 
 /// What each behaviour test starts from: every game type registered, an empty content set,
-/// and a world with Box2D physics, a private data folder, seed 1 and a phone screen. The
-/// world owns every service a test touches, so nothing carries over to the next test.
+/// and a world with Box2D physics, a private data folder, the build's sounds, seed 1 and a
+/// phone screen. The world owns every service a test touches, so nothing carries over to
+/// the next test.
 class TestWorld : public ::testing::Test {
  protected:
   TestWorld() : world(Definition(content, dataDir)) {
@@ -63,6 +64,7 @@ class TestWorld : public ::testing::Test {
     Engine::WorldDef def;
     def.content = &content;
     def.dataDir = dataDir;
+    def.soundFolder = CRITTERLOOP_SOUND_DIR;
     def.seed = 1;
     return def;
   }

@@ -222,9 +222,10 @@ struct Range {
   T max;
 };
 
-/// The smallest and largest value a count that allocates may take (particles, pool copies,
-/// line points); a value outside is brought back inside with a warning, so a typo of a few
-/// zeros costs a warning rather than all the memory there is.
+/// The smallest and largest value a count that allocates (particles, pool copies, line
+/// points) or a level (a sound's volume) may take; a value outside is brought back inside
+/// with a warning, so a typo of a few zeros costs a warning rather than all the memory there
+/// is, and a volume of 1.2 plays at full.
 template <class T>
 struct Clamp {
   T min;

@@ -83,8 +83,8 @@ class Fields {
     return *this;
   }
 
-  /// A count setting kept within [limits.min, limits.max]: a value outside is clamped, with a
-  /// warning naming the field.
+  /// A count or level setting kept within [limits.min, limits.max]: a value outside is
+  /// clamped, with a warning naming the field.
   template <class T>
   Fields& operator()(std::string_view name, T& value, Clamp<T> limits) {
     static_assert(std::is_arithmetic_v<T>);
@@ -93,9 +93,10 @@ class Fields {
     if (!wide || !wide->json) return *this;
     // Beyond even the wide type (2^64 - 1) is beyond the top.
     const Wide<T> asked = wide->fits ? wide->value : static_cast<Wide<T>>(limits.max);
-    const T clamped =
-        static_cast<T>(std::clamp(asked, static_cast<Wide<T>>(limits.min), static_cast<Wide<T>>(limits.max)));
-    if (!wide->fits || static_cast<Wide<T>>(clamped) != asked)
+    // Compared before narrowing: 0.8 read as a double is no float, yet lies inside 0 to 1.
+    const Wide<T> within = std::clamp(asked, static_cast<Wide<T>>(limits.min), static_cast<Wide<T>>(limits.max));
+    const T clamped = static_cast<T>(within);
+    if (!wide->fits || within != asked)
       ctx_->Warning(Join(name), "got " + DumpJson(*wide->json) + ", outside " + DumpJson(Json(limits.min)) + " to " +
                                     DumpJson(Json(limits.max)) + "; clamped to " + DumpJson(Json(clamped)));
     value = clamped;
