@@ -1,5 +1,6 @@
 #include "playground/PlaygroundHazard.h"
 
+#include "gameflow/AudioManager.h"
 #include "playground/ScreenShake.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,4 +16,5 @@ void PlaygroundHazard::OnLineBreak() {
   ++cuts_;
   Engine::Log::Info(gameObject().name() + " cut the line");
   if (auto* shake = gameObject().world().FindObjectOfType<ScreenShake>()) shake->Shake(shakeSeconds, shakeStrength);
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayPlayerDamageNoise();
 }

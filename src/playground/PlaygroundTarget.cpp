@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "capture/GameCursor.h"
+#include "gameflow/AudioManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -31,6 +32,7 @@ void PlaygroundTarget::OnCaptureSuccess() {
   ++catches_;
   Engine::Log::Info(gameObject().name() + " caught (" + std::to_string(catches_) + ")");
   if (auto* sparks = gameObject().GetComponentInChildren<Engine::ParticleSystem>()) sparks->Emit(burst);
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySuccessNoise();
   StopRoutine(hop_);
   transform().SetLocalScale(restScale_);
   hop_ = StartRoutine(Hop());

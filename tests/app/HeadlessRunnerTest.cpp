@@ -107,6 +107,30 @@ TEST(HeadlessRunnerTest, ScriptedSoundsShowInTheTraceAndAMissingOneIsNamed) {
   EXPECT_EQ((*dump)["state"]["components"][0]["isPlaying"], true) << dump->dump();
 }
 
+TEST(HeadlessRunnerTest, ThePanelsScenarioSlidesAPanelInClicksAndSwitchesTheMood) {
+  const ProgramRun run =
+      RunProgram("--headless --scene Panels --frames 40 --script " + kScenarios + "panels.json --trace -");
+  ASSERT_EQ(run.exitCode, 0) << run.raw;
+  std::vector<float> settingsX;
+  int clicks = 0, shownMood = -1;
+  for (const auto& line : run.lines) {
+    if (line.value("event", "") == "Audio.PlayOneShot" && line["args"] == Json::array({"button_click"})) ++clicks;
+    if (!line.contains("dump")) continue;
+    for (const auto& c : line["state"]["components"]) {
+      if (line["dump"] == "/Canvas/Panels/Settings" && c["type"] == "RectTransform")
+        settingsX.push_back(c["anchoredPosition"][0].get<float>());
+      if (c["type"] == "LightManager") shownMood = c["shown"].get<int>();
+    }
+    EXPECT_FALSE(run.Has("\"level\":\"error\"")) << run.raw;
+  }
+  ASSERT_EQ(settingsX.size(), 4u) << run.raw;
+  EXPECT_EQ(settingsX.front(), 900.0f + 1080.0f + 2.0f) << "right of the screen as the slide begins";
+  for (std::size_t i = 1; i < settingsX.size(); ++i) EXPECT_LT(settingsX[i], settingsX[i - 1]);
+  EXPECT_EQ(settingsX.back(), 0.0f);
+  EXPECT_EQ(clicks, 2) << "the settings button and the night button, once the sound is on";
+  EXPECT_EQ(shownMood, 1) << "night";
+}
+
 TEST(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameTrace) {
   const std::string args = "--headless --scene Sandbox --frames 3 --seed 7 --script " + kScenarios + "sandbox.json --trace -";
   EXPECT_EQ(RunProgram(args).raw, RunProgram(args).raw);
