@@ -1,5 +1,6 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/anim/AnimTypes.h"
 #include "platform/core/reflection/TypeRegistry.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -26,6 +27,7 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   types.AddComponent<ParticleSystem>();
   types.AddComponent<Light2D>();
   types.AddAsset<Material>();
+  RegisterAnimTypes(types);
   RegisterUiTypes(types);
 }
 
