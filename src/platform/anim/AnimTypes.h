@@ -4,7 +4,7 @@ namespace Engine {
 
 class TypeRegistry;
 
-/// Registers the animation types: the two controller assets.
+/// Registers the animation types: the Animator component and the two controller assets.
 /// State machine behaviours are registered by the layers that write them.
 void RegisterAnimTypes(TypeRegistry& types);
 

@@ -156,4 +156,24 @@ TEST_F(AnimatorControllerTest, BadOverrideFilesNameTheFileAndTheField) {
   }
 }
 
+TEST_F(AnimatorControllerTest, ABadControllerStillPlaysWhatLoaded) {
+  LogCapture log;
+  EXPECT_FALSE(LoadController("Sloppy.json", Controller("Sloppy", R"({"name": "go", "type": "Bool", "default": true})",
+      R"({"name": "Base", "defaultState": "Fly", "states": [
+        {"name": "Walk", "frames": ["walk"], "behaviours": [{"type": "Wobble"}, {"type": "JournalBehaviour", "label": "walk"}],
+         "transitions": [{"to": "Dead", "conditions": [{"parameter": "go", "mode": "If"}]},
+                         {"to": "Run", "conditions": [{"parameter": "go", "mode": "Greater"}]}]},
+        {"name": "Run", "frames": ["run"]}]})")));
+  EXPECT_EQ(log.Count(LogLevel::Error), 4) << Lines(log);
+  log.Clear();
+  Engine::Animator& bug = Critter("Sloppy");
+  Step(3);
+  // The first state plays in place of the missing default, with the behaviour that loaded;
+  // the broken transitions never fire, and nothing more is said.
+  EXPECT_EQ(StateOf(bug), "Walk");
+  EXPECT_EQ(SpriteOf(bug), "walk");
+  EXPECT_EQ(TakeJournal().front(), "walk enter Walk");
+  EXPECT_TRUE(log.lines().empty()) << Lines(log);
+}
+
 }  // namespace
