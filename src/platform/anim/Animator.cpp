@@ -121,24 +121,24 @@ void Animator::MakeBehaviours() {
   for (std::size_t l = 0; l < layers_.size(); ++l) {
     for (std::size_t s = 0; s < m->layers[l].states.size(); ++s) {
       layers_[l].behaviours[s].clear();
-      const auto& specs = m->layers[l].states[s].behaviours;
-      for (std::size_t i = 0; i < specs.size(); ++i) MakeBehaviour(l, s, i, specs[i]);
+      const auto& listed = m->layers[l].states[s].behaviours;
+      for (std::size_t i = 0; i < listed.size(); ++i) MakeBehaviour(l, s, i, listed[i]);
     }
   }
 }
 
-void Animator::MakeBehaviour(std::size_t layer, std::size_t state, std::size_t index, const Json& spec) {
+void Animator::MakeBehaviour(std::size_t layer, std::size_t state, std::size_t index, const Json& entry) {
   const AnimatorController& m = *machine();
   const std::string field = Item(Item(Item("layers", layer) + ".states", state) + ".behaviours", index);
   // What the controller checked as it loaded was reported then, once for every critter.
   const bool checked = m.behavioursChecked();
   const std::string where = (m.file().empty() ? m.name() : m.file()) + ": field \"" + field;
   World& world = gameObject().world();
-  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+  if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
     if (!checked) Log::WarnOnce(where + "\": expected an object with the behaviour's \"type\"; left out");
     return;
   }
-  const std::string& type = spec["type"].get_ref<const std::string&>();
+  const std::string& type = entry["type"].get_ref<const std::string&>();
   if (!world.content()) {
     Log::WarnOnce(where + ".type\": no content is loaded to make a \"" + type + "\" from; left out");
     return;
@@ -154,7 +154,7 @@ void Animator::MakeBehaviour(std::size_t layer, std::size_t state, std::size_t i
   ctx.file = m.file();
   ctx.content = world.content();
   ctx.treeRoot = &gameObject();
-  Fields fields = Fields::Loader(spec, ctx, field);
+  Fields fields = Fields::Loader(entry, ctx, field);
   behaviour->Describe(fields);
   fields.WarnUnknownKeys({"type"});
   const std::size_t settingsErrors = checked ? ctx.errors.size() : 0;

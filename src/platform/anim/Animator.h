@@ -131,7 +131,7 @@ class Animator final : public Component {
   /// Parameters to their defaults and every layer back to its default state, unentered.
   void Reset();
   void MakeBehaviours();
-  void MakeBehaviour(std::size_t layer, std::size_t state, std::size_t index, const Json& spec);
+  void MakeBehaviour(std::size_t layer, std::size_t state, std::size_t index, const Json& entry);
   /// Exits the layer's current state (if one was entered) and enters `state`, with callbacks.
   void SwitchTo(std::size_t layer, int state);
   void UpdateState(std::size_t layer);

@@ -152,14 +152,14 @@ bool AnimatorController::LinkCondition(AnimatorCondition& condition, const std::
   return true;
 }
 
-void AnimatorController::CheckBehaviour(const Json& spec, const std::string& field, LoadContext& ctx) const {
-  if (!spec.is_object()) {
-    ctx.Error(field, "an object with the behaviour's \"type\" and settings", spec);
+void AnimatorController::CheckBehaviour(const Json& entry, const std::string& field, LoadContext& ctx) const {
+  if (!entry.is_object()) {
+    ctx.Error(field, "an object with the behaviour's \"type\" and settings", entry);
     return;
   }
-  const auto type = spec.find("type");
-  if (type == spec.end() || !type->is_string()) {
-    ctx.Error(field + ".type", "the type name of a state machine behaviour", type == spec.end() ? Json() : *type);
+  const auto type = entry.find("type");
+  if (type == entry.end() || !type->is_string()) {
+    ctx.Error(field + ".type", "the type name of a state machine behaviour", type == entry.end() ? Json() : *type);
     return;
   }
   if (!ctx.content) return;  // each animator checks it as it wakes
@@ -172,7 +172,7 @@ void AnimatorController::CheckBehaviour(const Json& spec, const std::string& fie
   // A trial copy, so that bad settings are errors of this file now, not of every critter
   // later. Object references cannot be bound without a scene; each animator binds its own.
   const std::size_t refs = ctx.refs.size();
-  Fields fields = Fields::Loader(spec, ctx, field);
+  Fields fields = Fields::Loader(entry, ctx, field);
   made->Describe(fields);
   fields.WarnUnknownKeys({"type"});
   ctx.refs.erase(ctx.refs.begin() + static_cast<std::ptrdiff_t>(refs), ctx.refs.end());

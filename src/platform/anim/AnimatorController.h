@@ -47,7 +47,7 @@ class AnimatorController final : public RuntimeAnimatorController {
   void LinkTransition(AnimatorTransition& transition, const AnimatorControllerLayer& layer, const std::string& field,
                       LoadContext& ctx) const;
   bool LinkCondition(AnimatorCondition& condition, const std::string& field, LoadContext& ctx) const;
-  void CheckBehaviour(const Json& spec, const std::string& field, LoadContext& ctx) const;
+  void CheckBehaviour(const Json& entry, const std::string& field, LoadContext& ctx) const;
 
   bool loaded_ = false;
   bool behavioursChecked_ = false;
