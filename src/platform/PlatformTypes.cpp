@@ -1,5 +1,6 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/reflection/TypeRegistry.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -28,6 +29,7 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   types.AddComponent<Light2D>();
   types.AddComponent<AudioSource>();
   types.AddAsset<Material>();
+  RegisterAnimTypes(types);
   // What the sources play, whatever plays it: a headless run's trace shows every sound.
   types.AddEvent("Audio.PlayOneShot", AudioSource::OnPlayOneShot);
   types.AddEvent("Audio.Play", AudioSource::OnPlay);

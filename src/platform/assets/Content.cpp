@@ -111,16 +111,22 @@ bool Content::LoadAssets(const std::vector<std::pair<std::string, Json>>& files)
     }
     ok = ctx.Report() && ok;
   }
-  for (auto& [asset, entry] : loaded) {
-    LoadContext ctx;
+  // One context per file for both passes, so that a check made once every asset is read
+  // knows which of the file's fields did not load.
+  std::vector<LoadContext> contexts(loaded.size());
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    auto& [asset, entry] = loaded[i];
+    LoadContext& ctx = contexts[i];
     ctx.file = entry->first;
     ctx.content = this;
     Fields fields = Fields::Loader(entry->second, ctx);
     asset->Describe(fields);
     fields.WarnUnknownKeys({"type", "name"});
-    ok = ctx.Report() && ok;
   }
-  for (auto& [asset, entry] : loaded) asset->OnLoaded();
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    loaded[i].first->OnLoaded(contexts[i]);
+    ok = contexts[i].Report() && ok;
+  }
   return ok;
 }
 

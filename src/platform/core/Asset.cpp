@@ -4,4 +4,6 @@ namespace Engine {
 
 void Asset::Describe(Fields&) {}
 
+void Asset::OnLoaded(LoadContext&) {}
+
 }  // namespace Engine

@@ -8,6 +8,7 @@
 namespace Engine {
 
 class Fields;
+struct LoadContext;
 
 /// A shared data asset: one named object loaded from one content file, alive for the whole
 /// run. Components and other assets refer to it by name; it reaches disk only through the
@@ -18,8 +19,10 @@ class Asset {
   virtual std::string_view TypeName() const = 0;
   /// The asset's settings, as for a component.
   virtual void Describe(Fields& fields);
-  /// Called once every asset of the project is loaded and its references resolved.
-  virtual void OnLoaded() {}
+  /// Called once every asset of the project is loaded and its references resolved: the
+  /// place for checks that need another asset's settings (an override naming the states of
+  /// the controller it changes). Problems go to ctx, as errors of the asset's own file.
+  virtual void OnLoaded(LoadContext& ctx);
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

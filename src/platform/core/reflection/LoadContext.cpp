@@ -31,6 +31,17 @@ void LoadContext::Warning(std::string_view field, std::string_view text) {
   warnings.push_back(Line(file, field, text));
 }
 
+bool LoadContext::HasErrorAt(std::string_view field) const {
+  const std::string start = "field \"" + std::string(field);
+  for (const auto& e : errors) {
+    for (auto at = e.find(start); at != std::string::npos; at = e.find(start, at + 1)) {
+      const std::size_t next = at + start.size();
+      if (next < e.size() && (e[next] == '"' || e[next] == '.' || e[next] == '[')) return true;
+    }
+  }
+  return false;
+}
+
 bool LoadContext::Report() const {
   for (const auto& w : warnings) Log::Warning(w);
   for (const auto& e : errors) Log::Error(e);

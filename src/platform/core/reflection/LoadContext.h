@@ -42,6 +42,10 @@ struct LoadContext {
   void Error(std::string_view field, std::string_view text);
   void Warning(std::string_view field, std::string_view text);
   bool ok() const { return errors.empty(); }
+  /// Whether an error about the field, or about a field inside it ("layers" for
+  /// "layers[0].name"), is recorded already: a check made after the fields are read says
+  /// nothing more about a value that did not load.
+  bool HasErrorAt(std::string_view field) const;
   /// Logs every collected error and warning; true when there was no error.
   bool Report() const;
 };

@@ -1,0 +1,10 @@
+#include "platform/anim/StateMachineBehaviour.h"
+
+namespace Engine {
+
+void StateMachineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {}
+void StateMachineBehaviour::OnStateUpdate(Animator&, const AnimatorStateInfo&, int) {}
+void StateMachineBehaviour::OnStateMove(Animator&, const AnimatorStateInfo&, int) {}
+void StateMachineBehaviour::OnStateExit(Animator&, const AnimatorStateInfo&, int) {}
+
+}  // namespace Engine
