@@ -76,8 +76,14 @@ const std::vector<Flag>& Flags() {
          cl.frameTime = t;
          return std::nullopt;
        }},
-      {"--seed", "S", "Seeds the game's random generator, 0 to 4294967295 (default: 0).",
-       Number(&CommandLine::seed, 0, 0xFFFFFFFFll, "a whole number from 0 to 4294967295")},
+      {"--seed", "S",
+       "Seeds the game's random generator, 0 to 4294967295 (default: 0\n"
+       "headless; in the window each run plays differently unless it is given).",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         auto error = Number(&CommandLine::seed, 0, 0xFFFFFFFFll, "a whole number from 0 to 4294967295")(cl, v);
+         if (!error) cl.seedGiven = true;
+         return error;
+       }},
       {"--data-dir", "DIR",
        "Keep saves and preferences in DIR (cache in DIR/cache) instead of the\n"
        "XDG data and cache folders.",

@@ -14,6 +14,7 @@ struct CommandLine {
   int frames = 60;                 // frames to step in a headless run
   float frameTime = 1.0f / 60.0f;  // seconds per frame in a headless run
   std::uint32_t seed = 0;
+  bool seedGiven = false;          // --seed was given: the window keeps it too
   std::string dataDir;             // empty: the XDG data folder
   std::string contentDir;          // empty: the content folder the program was built with
   std::string script;              // headless input script (JSON), or empty

@@ -20,6 +20,7 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
   def.artFolder = contentDir / "art";
   def.soundFolder = CRITTERLOOP_SOUND_DIR;
   def.seed = options.seed;
+  def.seedFromGame = !options.headless && !options.seedGiven;
   world_ = std::make_unique<Engine::World>(std::move(def));
   Engine::InstallBox2DPhysics(*world_);
   return world_->LoadSceneNow(options.scene.empty() ? defaultScene : options.scene);

@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "capture/CaptureTypes.h"
+#include "critters/CritterTypes.h"
 #include "foundations/FoundationTypes.h"
 #include "gameflow/GameflowTypes.h"
 #include "interface/InterfaceTypes.h"
@@ -11,6 +12,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
   Engine::RegisterPlatformTypes(types);
   RegisterFoundationTypes(types);
   RegisterCaptureTypes(types);
+  RegisterCritterTypes(types);
   RegisterGameflowTypes(types);
   RegisterInterfaceTypes(types);
   RegisterPlaygroundTypes(types);

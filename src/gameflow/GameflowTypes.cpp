@@ -1,6 +1,9 @@
 #include "gameflow/GameflowTypes.h"
 
 #include "gameflow/AudioManager.h"
+#include "gameflow/GameManager.h"
+#include "gameflow/LevelManager.h"
+#include "gameflow/LevelScriptableObject.h"
 #include "gameflow/LightManager.h"
 #include "gameflow/LightTweenScript.h"
 #include "gameflow/MusicManager.h"
@@ -11,4 +14,11 @@ void RegisterGameflowTypes(Engine::TypeRegistry& types) {
   types.AddComponent<MusicManager>();
   types.AddComponent<LightManager>();
   types.AddComponent<LightTweenScript>();
+  types.AddComponent<GameManager>();
+  types.AddComponent<LevelManager>();
+  types.AddAsset<LevelScriptableObject>();
+  types.AddEvent("HealthLostDelegate", GameManager::HealthLostDelegate);
+  types.AddEvent("NoHealthDelegate", GameManager::NoHealthDelegate);
+  types.AddEvent("levelEnd", LevelManager::levelEnd);
+  types.AddEvent("ClearArtifacts", LevelManager::ClearArtifacts);
 }

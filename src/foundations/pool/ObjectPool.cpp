@@ -6,17 +6,6 @@
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
 
-namespace {
-
-// The tag a copy of the template gets, which is what users ask the pool for.
-std::string TemplateTag(const Engine::Template& tmpl, const Engine::ContentLibrary& content) {
-  const Engine::Json spec = content.Expand(tmpl);
-  const auto it = spec.find("tag");
-  return it != spec.end() && it->is_string() ? it->get<std::string>() : "Untagged";
-}
-
-}  // namespace
-
 void ObjectPool::Awake() {
   SharedInstance = handleAs<ObjectPool>();
   pooledObjects.clear();
@@ -32,6 +21,14 @@ void ObjectPool::Awake() {
       ++sortingOrder;
     }
   }
+}
+
+std::string ObjectPool::TemplateTag(const Engine::Template& tmpl) {
+  const Engine::World* world = Engine::World::TryCurrent();
+  const Engine::ContentLibrary* content = world ? world->content() : nullptr;
+  const Engine::Json spec = content ? content->Expand(tmpl) : tmpl.spec();
+  const auto it = spec.find("tag");
+  return it != spec.end() && it->is_string() ? it->get<std::string>() : "Untagged";
 }
 
 void ObjectPool::OnDestroy() {
@@ -58,10 +55,8 @@ Engine::GameObject* ObjectPool::GetPooledObject(std::string_view tag) {
     if (object && !object->activeInHierarchy() && !object->destroyPending() && object->CompareTag(tag))
       return object;
   }
-  const Engine::ContentLibrary* content = gameObject().world().content();
-  if (!content) return nullptr;
   for (const ObjectPoolItem& item : itemsToPool) {
-    if (!item.objectToPool || TemplateTag(*item.objectToPool, *content) != tag) continue;
+    if (!item.objectToPool || TemplateTag(*item.objectToPool) != tag) continue;
     if (!item.shouldExpand) continue;
     // Made during play, it keeps the template's own sorting order.
     return AddCopy(item);

@@ -29,6 +29,9 @@ class ObjectPool : public Engine::Component {
   /// not expand (or no item has the tag). The caller switches it on. The pointer is for this
   /// frame; keep a handle to hold on to it.
   Engine::GameObject* GetPooledObject(std::string_view tag);
+  /// The tag a copy of the template gets (its own or the one it inherits), which is what
+  /// users ask the pool for.
+  static std::string TemplateTag(const Engine::Template& tmpl);
   /// Switches every copy off: everything is back in the pool.
   void DisableAllObjects();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,9 @@ struct LoadContext;
 
 /// A shared data asset: one named object loaded from one content file, alive for the whole
 /// run. Components and other assets refer to it by name; it reaches disk only through the
-/// save store, never by itself.
-class Asset {
+/// save store, never by itself. Assets are held by shared pointers, so one can hand out a
+/// pointer to itself (`weak_from_this`).
+class Asset : public std::enable_shared_from_this<Asset> {
  public:
   virtual ~Asset() = default;
   virtual std::string_view TypeName() const = 0;

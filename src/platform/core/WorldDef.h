@@ -26,6 +26,10 @@ struct WorldDef {
   std::filesystem::path soundFolder;
   /// Seeds the world's random generator, so a run replays from its seed and its input.
   std::uint32_t seed = 0;
+  /// Whether the game may seed the generator itself as its scene starts (the window: every
+  /// run plays differently). Off, the seed above holds for the whole run, so a headless run
+  /// or a test replays the same.
+  bool seedFromGame = false;
   /// The screen in pixels until a window says otherwise.
   ScreenSize screen;
 };

@@ -82,6 +82,11 @@ RandomGenerator* Generator() {
 }
 }  // namespace
 
+bool Random::seedFixed() {
+  const World* world = World::TryCurrent();
+  return !world || !world->definition().seedFromGame;
+}
+
 void Random::InitState(std::uint32_t seed) {
   if (RandomGenerator* g = Generator()) g->InitState(seed);
 }

@@ -43,6 +43,9 @@ class WorldRandom final : public WorldService, public RandomGenerator {
 class Random {
  public:
   static void InitState(std::uint32_t seed);
+  /// True when the world's seed must hold for the whole run (WorldDef::seedFromGame off, or
+  /// no world): the game then leaves the generator as it is.
+  static bool seedFixed();
   static int Range(int minInclusive, int maxExclusive);
   static float Range(float minInclusive, float maxInclusive);
   static float value();

@@ -78,6 +78,16 @@ Vector2 RectTransform::LocalToScreenPoint(Vector2 local) const {
   return space().ToCanvas(local) * scaleFactor();
 }
 
+Vector2 RectTransform::screenPosition() const { return space().origin * scaleFactor(); }
+
+void RectTransform::SetScreenPosition(Vector2 screenPixels) {
+  // anchoredPosition moves the pivot linearly in the parent's space.
+  const Space parent = parentSpace();
+  const std::optional<Vector2> now = parent.FromCanvas(space().origin);
+  const std::optional<Vector2> wanted = parent.FromCanvas(screenPixels / scaleFactor());
+  if (now && wanted) anchoredPosition += *wanted - *now;
+}
+
 RectTransform& RectTransform::Require(GameObject& object) {
   if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
   return object.AddComponent<RectTransform>();

@@ -56,6 +56,12 @@ class RectTransform : public Component {
   /// Screen pixels per canvas unit.
   float scaleFactor() const;
 
+  /// Where the pivot is on the screen, pixels, bottom-left origin.
+  Vector2 screenPosition() const;
+  /// Moves the element (its anchored position) so that its pivot lies on the screen point;
+  /// an element in a flattened parent stays where it is.
+  void SetScreenPosition(Vector2 screenPixels);
+
   /// A screen point in this element's own space; nothing when the element is flattened.
   std::optional<Vector2> ScreenToLocalPoint(Vector2 screenPixels) const;
   Vector2 LocalToScreenPoint(Vector2 local) const;

@@ -12,6 +12,13 @@ TweenHandle UiTween::AnchoredPosition(RectTransform& element, Vector2 to, TweenS
       to, std::move(settings));
 }
 
+TweenHandle UiTween::ScreenPosition(RectTransform& element, Vector2 toScreenPixels, TweenSettings settings) {
+  RectTransform* e = &element;
+  return Tween::Vector(
+      element, "anchoredPosition", [e] { return e->screenPosition(); }, [e](Vector2 p) { e->SetScreenPosition(p); },
+      toScreenPixels, std::move(settings));
+}
+
 TweenHandle UiTween::Colour(Graphic& graphic, Color to, TweenSettings settings) {
   Graphic* g = &graphic;
   return Tween::Colour(

@@ -1,0 +1,208 @@
+#include "gameflow/LevelManager.h"
+
+#include "capture/CaptureNet.h"
+#include "capture/GameCursor.h"
+#include "critters/Critter.h"
+#include "foundations/utilities/ShapeUtilities.h"
+#include "foundations/variables/BoolVariable.h"
+#include "gameflow/AudioManager.h"
+#include "gameflow/GameManager.h"
+#include "gameflow/LevelScriptableObject.h"
+#include "gameflow/LightManager.h"
+#include "interface/UIPanelTween.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/reflection/Fields.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+
+using Engine::Vector2;
+
+namespace {
+GameCursor* Cursor() { return GameCursor::Instance(); }
+}  // namespace
+
+void LevelManager::Describe(Engine::Fields& fields) {
+  fields("levels", levels)("levelSelectPanel", levelSelectPanel)("levelGameplayPanel", levelGameplayPanel)(
+      "onGameWin", onGameWin)("onGameLose", onGameLose)("onGameBegin", onGameBegin)("doubleDamage", doubleDamage)(
+      "reinforcedNet", reinforcedNet)("rnButton", rnButton)("rbActiveText", rbActiveText);
+  fields.State("currentLevelNumber", currentLevelNumber);
+  fields.State("maxPlayableLevel", maxPlayableLevel);
+  fields.State("levelRunTime", levelRunTime);
+  fields.State("activeBugList", activeBugList.size());
+  fields.State("lastPlayedLevel", lastPlayedLevel ? lastPlayedLevel->name() : std::string());
+  fields.State("playing", enabled());
+  fields.Operation("SetupLevel", [this](int n) { SetupLevel(n); });
+  fields.Operation("Begin", [this] { Begin(); });
+  fields.Operation("End", [this](bool died) { End(died); });
+  fields.Operation("PlayNextLevel", [this] { PlayNextLevel(); });
+  fields.Operation("RetryLevel", [this] { RetryLevel(); });
+  fields.Operation("PlayMaxLevel", [this] { PlayMaxLevel(); });
+  fields.Operation("WinLevel", [this] { WinLevel(); });
+  fields.Operation("LoseLevel", [this] { LoseLevel(); });
+}
+
+void LevelManager::Start() {
+  // The progress record's loaded event will hand over the saved highest level here
+  // (OnProgressLoaded); until saves exist the run starts from the first level.
+  SetEnabled(false);
+}
+
+void LevelManager::OnDestroy() {
+  if (listeningForNoHealth_) GameManager::NoHealthDelegate.Remove(this, &LevelManager::OnAllHealthLost);
+  listeningForNoHealth_ = false;
+  Singleton<LevelManager>::OnDestroy();
+}
+
+void LevelManager::SetupLevel(int levelNumber) {
+  if (GameManager* game = GameManager::Instance()) game->ClearActiveCritters();
+  ClearArtifacts.Raise();
+  // A negative index is as missing as one past the end: nothing outside the list is read.
+  if (levelNumber < 0 || levelNumber >= static_cast<int>(levels.size()) || !levels[static_cast<std::size_t>(levelNumber)]) {
+    Engine::Log::Warning("Level Doesn't exist");
+    return;
+  }
+  SpawnLevel(*levels[static_cast<std::size_t>(levelNumber)]);
+  currentLevelNumber = levelNumber;
+}
+
+void LevelManager::SpawnLevel(const LevelScriptableObject& level) {
+  ClearCritters();
+  for (Critter* critter : level.SpawnLevelBugs()) activeBugList.push_back(critter->handleAs<Critter>());
+
+  // Just outside the roaming bounds all round, then in towards the centre.
+  const Vector2 bounds = Critter::screenBounds();
+  const Vector2 size = bounds * 2.0f + OutsideScreenDistance;
+  const Vector2 corner = -(bounds + OutsideScreenDistance / 2.0f);
+  for (const auto& handle : activeBugList) {
+    Critter* critter = handle.Get();
+    if (!critter) continue;
+    critter->StopBugMovement();
+    critter->transform().SetPosition(ShapeUtilities::PickPointOnRectangleEdge(size, corner));
+    critter->MoveCritterToPoint(Vector2::zero());
+  }
+
+  if (GameManager* game = GameManager::Instance()) {
+    if (Engine::SpriteRenderer* back = game->sceneBackgroundRenderer.Get()) back->sprite = level.levelBackground;
+    if (Engine::SpriteRenderer* front = game->sceneForegroundRenderer.Get()) front->sprite = level.levelForeground;
+  }
+  if (LightManager* lights = LightManager::Instance()) lights->SetLighting(level.lighting);
+}
+
+void LevelManager::Begin() {
+  std::vector<Critter*> critters;
+  for (const auto& handle : activeBugList) {
+    if (Critter* c = handle.Get()) critters.push_back(c);
+  }
+  if (critters.empty()) {
+    Engine::Log::Error("Critters havent been set up!");
+    return;
+  }
+  SetEnabled(true);
+  if (GameCursor* cursor = Cursor()) cursor->ResetActivateCursor();
+  if (!listeningForNoHealth_) {
+    GameManager::NoHealthDelegate.Add(this, &LevelManager::OnAllHealthLost);
+    listeningForNoHealth_ = true;
+  }
+  GameManager* game = GameManager::Instance();
+  if (game) game->AssignBugsToCursor(critters);
+  if (GameCursor* cursor = Cursor()) cursor->gameObject().SetActive(true);
+  onGameBegin.Invoke();
+  levelRunTime = 0.0f;
+  if (game) {
+    game->ResetHealth();
+    game->currentMode = GameModes::levels;
+  }
+  if (currentLevelNumber >= 0 && currentLevelNumber < static_cast<int>(levels.size()))
+    lastPlayedLevel = levels[static_cast<std::size_t>(currentLevelNumber)];
+}
+
+void LevelManager::Update() {
+  levelRunTime += Engine::Time::deltaTime();
+  const GameManager* game = GameManager::Instance();
+  if (game && game->GetActiveCritterCount() == 0) {
+    WinLevel();
+    End(false);
+  }
+}
+
+void LevelManager::OnAllHealthLost() { End(true); }
+
+void LevelManager::End(bool didPlayerDie) {
+  SetEnabled(false);
+  GameManager* game = GameManager::Instance();
+  if (game) game->currentMode = GameModes::None;
+  if (listeningForNoHealth_) {
+    GameManager::NoHealthDelegate.Remove(this, &LevelManager::OnAllHealthLost);
+    listeningForNoHealth_ = false;
+  }
+  if (doubleDamage) doubleDamage->SetValue(false);
+  if (reinforcedNet) reinforcedNet->SetValue(false);
+  if (game) game->DisableReinfocedNet();
+  if (Engine::Button* button = rnButton.Get()) button->interactable = true;
+  if (Engine::GameObject* label = rbActiveText.Get()) label->SetActive(false);
+
+  levelEnd.Raise(currentLevelNumber, didPlayerDie);
+  if (didPlayerDie) {
+    onGameLose.Invoke();
+    if (GameCursor* cursor = Cursor()) cursor->DeactivateCursor();
+    // The analytics report of a lost level goes here once analytics exist.
+  } else {
+    if (currentLevelNumber >= maxPlayableLevel) ++maxPlayableLevel;
+    onGameWin.Invoke();
+    if (GameCursor* cursor = Cursor()) cursor->DeactivateCursor();
+    // The analytics report of a won level goes here once analytics exist.
+    SaveProgress();
+  }
+  // The catch statistics are saved here at every level end once they exist.
+  if (GameCursor* cursor = Cursor()) cursor->DeactivateCursor();
+}
+
+void LevelManager::SaveProgress() {
+  // The progress record stores maxPlayableLevel across runs once saves exist; until then
+  // it lives for the run.
+}
+
+void LevelManager::PlayNextLevel() {
+  if (currentLevelNumber + 1 < static_cast<int>(levels.size())) {
+    SetupLevel(currentLevelNumber + 1);
+    Begin();
+    return;
+  }
+  // The last level is behind the player: back to choosing one.
+  if (UIPanelTween* select = levelSelectPanel.Get()) select->TweenShow();
+  if (UIPanelTween* gameplay = levelGameplayPanel.Get()) gameplay->TweenHide();
+}
+
+void LevelManager::RetryLevel() {
+  SetupLevel(currentLevelNumber);
+  Begin();
+}
+
+void LevelManager::PlayMaxLevel() {
+  SetupLevel(maxPlayableLevel);
+  Begin();
+}
+
+void LevelManager::ClearCritters() {
+  const CaptureNet* net = CaptureNet::Instance();
+  for (const auto& handle : activeBugList) {
+    Critter* critter = handle.Get();
+    // A caught critter still in its net is left to the net, which switches it off once it
+    // is off the screen; switched off now, the pool could hand it out while the net still
+    // holds it.
+    if (!critter || (net && net->IsCarrying(*critter))) continue;
+    critter->gameObject().SetActive(false);
+  }
+  activeBugList = {};
+}
+
+void LevelManager::WinLevel() {
+  // An interstitial advert is asked for here once adverts exist.
+}
+
+void LevelManager::LoseLevel() {
+  // The "level_lost" analytics event and the interstitial advert go here once they exist.
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayFailureNoise();
+}
