@@ -1,11 +1,13 @@
 #include "capture/CaptureTypes.h"
 
 #include "capture/CaptureNet.h"
+#include "capture/CursorColorManager.h"
 #include "capture/GameCursor.h"
 #include "platform/core/reflection/TypeRegistry.h"
 
 void RegisterCaptureTypes(Engine::TypeRegistry& types) {
   types.AddComponent<GameCursor>();
   types.AddComponent<CaptureNet>();
+  types.AddComponent<CursorColorManager>();
   types.AddEvent("OnObjectCapture", GameCursor::OnObjectCapture);
 }

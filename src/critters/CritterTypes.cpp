@@ -2,6 +2,7 @@
 
 #include "critters/Critter.h"
 #include "critters/CritterData.h"
+#include "critters/DebugCritterTester.h"
 #include "critters/LadyBug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/reflection/TypeRegistry.h"
@@ -20,6 +21,7 @@ struct Engine::EventArgumentWriter<Critter*> {
 void RegisterCritterTypes(Engine::TypeRegistry& types) {
   types.AddAsset<CritterData>();
   types.AddComponent<LadyBug>();
+  types.AddComponent<DebugCritterTester>();
   types.AddEvent("critterCaptureDelegate", Critter::critterCaptureDelegate);
   types.AddEvent("critterDealDamageDelegate", Critter::critterDealDamageDelegate);
 }

@@ -1,11 +1,13 @@
 #include "interface/InterfaceTypes.h"
 
 #include "interface/LevelScreenTween.h"
+#include "interface/TutorialHandler.h"
 #include "interface/TweenToPos.h"
 #include "interface/UIController.h"
 #include "interface/UIMenuTweenManager.h"
 #include "interface/UIPanelTween.h"
 #include "interface/UITweenToggle.h"
+#include "interface/ViewSelectedLevel.h"
 #include "platform/core/reflection/TypeRegistry.h"
 
 void RegisterInterfaceTypes(Engine::TypeRegistry& types) {
@@ -15,4 +17,6 @@ void RegisterInterfaceTypes(Engine::TypeRegistry& types) {
   types.AddComponent<UITweenToggle>();
   types.AddComponent<TweenToPos>();
   types.AddComponent<LevelScreenTween>();
+  types.AddComponent<ViewSelectedLevel>();
+  types.AddComponent<TutorialHandler>();
 }

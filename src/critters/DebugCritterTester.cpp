@@ -1,0 +1,57 @@
+#include "critters/DebugCritterTester.h"
+
+#include "capture/GameCursor.h"
+#include "critters/Critter.h"
+#include "foundations/utilities/ShapeUtilities.h"
+#include "gameflow/GameManager.h"
+#include "gameflow/LevelScriptableObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/reflection/Fields.h"
+#include "platform/ui/Panel.h"
+
+using Engine::Vector2;
+
+void DebugCritterTester::Describe(Engine::Fields& fields) {
+  fields("testLevel", testLevel)("gameplayPanel", gameplayPanel)("OutsideScreenDistance", OutsideScreenDistance);
+  fields.State("respawns", respawns_);
+}
+
+void DebugCritterTester::Start() {
+  if (Engine::GameObject* panel = gameplayPanel.Get()) {
+    if (auto* p = panel->GetComponent<Engine::Panel>()) p->ShowAlone();
+    panel->SetActive(true);
+  }
+  if (GameCursor* cursor = GameCursor::Instance()) cursor->gameObject().SetActive(true);
+  Critter::critterCaptureDelegate.Add(this, &DebugCritterTester::OnCritterCaught);
+  listening_ = true;
+  StartRoutine(Spawn());
+}
+
+void DebugCritterTester::OnDestroy() {
+  if (listening_) Critter::critterCaptureDelegate.Remove(this, &DebugCritterTester::OnCritterCaught);
+  listening_ = false;
+}
+
+void DebugCritterTester::OnCritterCaught(Critter* /*critter*/) { StartRoutine(Spawn()); }
+
+Engine::Routine DebugCritterTester::Spawn() {
+  auto next = Engine::NextFrame();
+  co_await next;
+  ++respawns_;
+  // The cursor switches itself off as it starts, waiting for a play mode: the bench is one.
+  if (GameCursor* cursor = GameCursor::Instance(); cursor && !cursor->gameObject().activeSelf())
+    cursor->ResetActivateCursor();
+  GameManager* game = GameManager::Instance();
+  if (game) game->ResetHealth();
+  if (!testLevel) co_return;
+  const std::vector<Critter*> critters = testLevel->SpawnLevelBugs();
+  if (game) game->AddNewActiveCritter(critters);
+  const Vector2 bounds = Critter::screenBounds();
+  const Vector2 size = bounds * 2.0f + OutsideScreenDistance;
+  const Vector2 corner = -(bounds + OutsideScreenDistance / 2.0f);
+  for (Critter* critter : critters) {
+    critter->activeAI = false;
+    critter->transform().SetPosition(ShapeUtilities::PickPointOnRectangleEdge(size, corner));
+    critter->MoveCritterToPoint(Vector2::zero());
+  }
+}

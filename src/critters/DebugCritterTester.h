@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Vector2.h"
+
+namespace Engine {
+class GameObject;
+}
+
+class Critter;
+class LevelScriptableObject;
+
+/// A development bench for trying critters out without the level flow: it shows the
+/// gameplay interface and the cursor, walks the critters of one test level in, and walks the
+/// whole test level in again every time one is caught. Lives are refilled at every respawn,
+/// so the bench never ends.
+class DebugCritterTester : public Engine::Component {
+  ENGINE_TYPE_NAME(DebugCritterTester)
+
+ public:
+  std::shared_ptr<LevelScriptableObject> testLevel;  // settings
+  Engine::Handle<Engine::GameObject> gameplayPanel;
+  /// How far outside the roaming bounds the critters start, in all (half on each side).
+  Engine::Vector2 OutsideScreenDistance{10.0f, 10.0f};
+
+  void Describe(Engine::Fields& fields) override;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnCritterCaught(Critter* critter);
+  Engine::Routine Spawn();
+
+  bool listening_ = false;
+  int respawns_ = 0;
+};
