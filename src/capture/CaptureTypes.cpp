@@ -1,9 +1,11 @@
 #include "capture/CaptureTypes.h"
 
 #include "capture/GameCursor.h"
+#include "capture/SwipControlls.h"
 #include "platform/core/reflection/TypeRegistry.h"
 
 void RegisterCaptureTypes(Engine::TypeRegistry& types) {
   types.AddComponent<GameCursor>();
+  types.AddComponent<SwipControlls>();
   types.AddEvent("OnObjectCapture", GameCursor::OnObjectCapture);
 }
