@@ -1,6 +1,11 @@
 #include "interface/InterfaceTypes.h"
 
+#include "interface/ConfirmationScreen.h"
+#include "interface/FullScreenBackground.h"
 #include "interface/LevelScreenTween.h"
+#include "interface/LevelSelectTouch.h"
+#include "interface/PopupManager.h"
+#include "interface/ScrollingBackground.h"
 #include "interface/TweenToPos.h"
 #include "interface/UIController.h"
 #include "interface/UIMenuTweenManager.h"
@@ -15,4 +20,9 @@ void RegisterInterfaceTypes(Engine::TypeRegistry& types) {
   types.AddComponent<UITweenToggle>();
   types.AddComponent<TweenToPos>();
   types.AddComponent<LevelScreenTween>();
+  types.AddComponent<ConfirmationScreen>();
+  types.AddComponent<PopupManager>();
+  types.AddComponent<FullScreenBackground>();
+  types.AddComponent<ScrollingBackground>();
+  types.AddComponent<LevelSelectTouch>();
 }
