@@ -23,6 +23,8 @@ std::optional<Engine::Vector2> FullScreenBackground::PictureSize() const {
   return std::nullopt;
 }
 
+// At Start rather than Awake: by then every camera of the scene has woken, whatever order
+// the scene lists them in.
 void FullScreenBackground::Start() {
   const std::optional<Engine::Vector2> picture = PictureSize();
   if (!picture) {

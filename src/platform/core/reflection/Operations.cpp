@@ -62,7 +62,6 @@ Json DescribeForCopy(const GameObject& root) {
   return DescribeObject(root);
 }
 
-
 Json DumpComponent(Component& component) {
   Json out = Json::object();
   out["type"] = std::string(component.TypeName());
