@@ -1,7 +1,12 @@
 #include "interface/InterfaceTypes.h"
 
+#include "interface/ConfirmationScreen.h"
+#include "interface/FullScreenBackground.h"
 #include "interface/LevelScreenTween.h"
 #include "interface/TutorialHandler.h"
+#include "interface/LevelSelectTouch.h"
+#include "interface/PopupManager.h"
+#include "interface/ScrollingBackground.h"
 #include "interface/TweenToPos.h"
 #include "interface/UIController.h"
 #include "interface/UIMenuTweenManager.h"
@@ -19,4 +24,9 @@ void RegisterInterfaceTypes(Engine::TypeRegistry& types) {
   types.AddComponent<LevelScreenTween>();
   types.AddComponent<ViewSelectedLevel>();
   types.AddComponent<TutorialHandler>();
+  types.AddComponent<ConfirmationScreen>();
+  types.AddComponent<PopupManager>();
+  types.AddComponent<FullScreenBackground>();
+  types.AddComponent<ScrollingBackground>();
+  types.AddComponent<LevelSelectTouch>();
 }

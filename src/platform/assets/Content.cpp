@@ -159,6 +159,13 @@ GameObject* Content::Build(World& world, const Json& spec, const std::string& la
   return object;
 }
 
+GameObject* Content::BuildCopy(World& world, const Json& description, Transform* parent, const std::string& label) {
+  ObjectBuilder builder(world, this, label);
+  GameObject* object = builder.Build(description, parent, /*ownTree=*/true);
+  builder.Finish();
+  return object;
+}
+
 Json Content::Expand(const Template& tmpl) const {
   Json spec{{"template", tmpl.name()}};
   LoadContext ignored;  // the copies themselves report what is wrong with the template

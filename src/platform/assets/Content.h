@@ -63,6 +63,7 @@ class Content final : public ContentLibrary {
 
   GameObject* Instantiate(World& world, const Template& tmpl, Transform* parent) override;
   GameObject* Build(World& world, const Json& spec, const std::string& label) override;
+  GameObject* BuildCopy(World& world, const Json& description, Transform* parent, const std::string& label) override;
   Json Expand(const Template& tmpl) const override;
 
   /// Replaces nothing by itself: builds the named scene's objects into the world. Use

@@ -138,7 +138,7 @@ ObjectBuilder::ObjectBuilder(World& world, const Content* content, std::string f
   ctx_.content = content;
 }
 
-GameObject* ObjectBuilder::Build(const Json& spec, Transform* parent) {
+GameObject* ObjectBuilder::Build(const Json& spec, Transform* parent, bool ownTree) {
   std::string where = "objects[" + std::to_string(roots_.size()) + "]";
   if (spec.is_object() && spec.contains("name") && spec["name"].is_string()) {
     where = spec["name"].get<std::string>();
@@ -147,13 +147,13 @@ GameObject* ObjectBuilder::Build(const Json& spec, Transform* parent) {
   }
   bool active = true;
   templateChain_.clear();
-  GameObject* object = BuildObject(spec, parent, nullptr, where, 0, active);
+  GameObject* object = BuildObject(spec, parent, nullptr, where, 0, active, ownTree);
   if (object) roots_.push_back({object->handle(), active});
   return object;
 }
 
 GameObject* ObjectBuilder::BuildObject(const Json& specIn, Transform* parent, GameObject* treeRoot,
-                                       const std::string& where, int depth, bool& active) {
+                                       const std::string& where, int depth, bool& active, bool ownTree) {
   if (!specIn.is_object()) {
     ctx_.Error(where, "an object description", specIn);
     return nullptr;
@@ -191,9 +191,9 @@ GameObject* ObjectBuilder::BuildObject(const Json& specIn, Transform* parent, Ga
   // it takes its own switch at once: with the outermost one off, no callback runs yet.
   GameObject& object = world_.CreateObject(keys.name, parent, depth == 0 ? false : active);
 
-  // A template's tree resolves relative paths from its own root; plain scene objects from
-  // the scene root.
-  GameObject* root = isInstance ? &object : treeRoot;
+  // A template's tree (or a copy's) resolves relative paths from its own root; plain scene
+  // objects from the scene root.
+  GameObject* root = isInstance || ownTree ? &object : treeRoot;
   GameObject* const savedRoot = ctx_.treeRoot;
   ctx_.treeRoot = root;
 

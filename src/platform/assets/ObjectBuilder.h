@@ -43,8 +43,10 @@ class ObjectBuilder {
 
   /// Builds one object tree under parent (nullptr: a scene root). Never fails outright: a
   /// bad field is an error of the build and keeps its default; past the object limits the
-  /// rest of the tree is left out with an error.
-  GameObject* Build(const Json& spec, Transform* parent = nullptr);
+  /// rest of the tree is left out with an error. With ownTree, relative object paths start at
+  /// this tree's root, as in a template (a copy of a live object is built so); otherwise at
+  /// the scene root.
+  GameObject* Build(const Json& spec, Transform* parent = nullptr, bool ownTree = false);
   /// Binds references, switches the built roots on, and logs every error and warning of the
   /// build. True when there was no error.
   bool Finish();
@@ -53,7 +55,7 @@ class ObjectBuilder {
 
  private:
   GameObject* BuildObject(const Json& spec, Transform* parent, GameObject* treeRoot, const std::string& where,
-                          int depth, bool& active);
+                          int depth, bool& active, bool ownTree = false);
   void AddComponents(GameObject& object, const Json& list, const std::string& where);
 
   World& world_;

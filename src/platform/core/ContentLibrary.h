@@ -39,6 +39,12 @@ class ContentLibrary {
   /// Builds one object tree from a description as a scene file would (`label` names it in
   /// error lines); nullptr when it is not an object description.
   virtual GameObject* Build(World& world, const Json& spec, const std::string& label) = 0;
+  /// Builds a copy of a live object tree from its description (DescribeForCopy) under parent
+  /// (nullptr: a scene root), as a template copy is built: relative paths in it start at the
+  /// copy's own root. `label` names it in error lines; nullptr when it is not an object
+  /// description.
+  virtual GameObject* BuildCopy(World& world, const Json& description, Transform* parent,
+                                const std::string& label) = 0;
   /// The template's description with every template it uses merged in: what a copy of it
   /// will be made from.
   virtual Json Expand(const Template& tmpl) const = 0;

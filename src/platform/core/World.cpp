@@ -7,6 +7,7 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
+#include "platform/core/reflection/Operations.h"
 
 namespace Engine {
 namespace {
@@ -93,6 +94,14 @@ GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
     return nullptr;
   }
   return def_.content->Instantiate(*this, tmpl, parent);
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+  if (!def_.content) {
+    Log::Error("No content is loaded to copy \"" + original.Path() + "\" with");
+    return nullptr;
+  }
+  return def_.content->BuildCopy(*this, DescribeForCopy(original), parent, "copy of " + original.Path());
 }
 
 GameObject* World::Find(std::string_view path) const {

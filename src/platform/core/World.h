@@ -96,6 +96,13 @@ class World {
   /// logged, when there is no such template or no content.
   GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
   GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+  /// A copy of a live object tree under parent (nullptr: a scene root): names, tags, layers,
+  /// switches, local transforms, every component with the settings it has now (not its
+  /// run-time state: each copy wakes and starts afresh) and every child. References inside
+  /// the tree point into the copy; references outside it stay as they are. Built by the
+  /// content (which knows the component types), so a world without content logs an error and
+  /// gets nullptr; a component whose type content cannot name is left out, logged.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   /// An object by its path from the scene root ("/A/B" or "A/B"); nullptr if none.
   GameObject* Find(std::string_view path) const;

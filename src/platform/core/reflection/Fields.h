@@ -103,10 +103,12 @@ class Fields {
     return *this;
   }
 
-  /// Run-time state worth seeing in a dump; never loaded.
+  /// Run-time state worth seeing in a dump; never loaded, and left out of the description a
+  /// copy of a live object is made from (a copy starts afresh, with the settings alone).
   template <class T>
   Fields& State(std::string_view name, const T& value) {
-    if (mode_ == Mode::Dump) (*out_)[std::string(name)] = FieldCodec<std::decay_t<T>>::Dump(value);
+    if (mode_ == Mode::Dump && !detail::DescribingForCopy())
+      (*out_)[std::string(name)] = FieldCodec<std::decay_t<T>>::Dump(value);
     return *this;
   }
 

@@ -37,6 +37,15 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
   static Json Dump(const std::shared_ptr<T>& v) { return v ? Json(v->name()) : Json(nullptr); }
 };
 
+namespace detail {
+/// How a reference to the object is written: its path from the scene root, or, while a tree
+/// is described for a copy (DescribeForCopy) and the object lies in that tree, its path from
+/// the tree's root ("." for the root itself), so that the copy's reference lands in the copy.
+std::string ReferencePath(const GameObject& object);
+/// True while a tree is described for a copy: run-time state is left out of the description.
+bool DescribingForCopy();
+}  // namespace detail
+
 /// References to scene objects and components are paths: "/A/B" from the scene root, "B/C"
 /// from the root of the template being built ("." for the root itself). They are bound once
 /// the whole tree exists; null leaves the reference unset.
@@ -68,9 +77,9 @@ struct FieldCodec<Handle<T>> {
   static Json Dump(const Handle<T>& v) {
     if (!v) return nullptr;
     if constexpr (std::is_same_v<T, GameObject>) {
-      return v->Path();
+      return detail::ReferencePath(*v);
     } else {
-      return v->gameObject().Path();
+      return detail::ReferencePath(v->gameObject());
     }
   }
 };

@@ -1,6 +1,66 @@
 #include "platform/core/reflection/Operations.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
 namespace Engine {
+namespace {
+
+// The root of the tree being described for a copy; main thread only, like the rest of the
+// game. Describing calls no callback, so nothing else runs while it is set.
+const GameObject* copyRoot = nullptr;
+
+Json DescribeObject(const GameObject& object) {
+  Json out = Json::object();
+  out["name"] = object.name();
+  out["tag"] = object.tag();
+  out["layer"] = object.layer();
+  out["active"] = object.activeSelf();
+  const Transform& t = object.transform();
+  out["position"] = FieldCodec<Vector2>::Dump(t.localPosition());
+  out["rotation"] = FieldCodec<float>::Dump(t.localRotation());
+  out["scale"] = FieldCodec<Vector2>::Dump(t.localScale());
+  Json components = Json::array();
+  for (Component* c : object.GetComponents<Component>()) {  // those not being destroyed
+    Json spec = Json::object();
+    spec["type"] = std::string(c->TypeName());
+    spec["enabled"] = c->enabled();
+    Fields fields = Fields::Dumper(spec);
+    c->Describe(fields);
+    components.push_back(std::move(spec));
+  }
+  out["components"] = std::move(components);
+  Json children = Json::array();
+  for (int i = 0; i < t.childCount(); ++i) {
+    const GameObject& child = t.GetChild(i)->gameObject();
+    if (!child.destroyPending()) children.push_back(DescribeObject(child));
+  }
+  out["children"] = std::move(children);
+  return out;
+}
+
+}  // namespace
+
+bool detail::DescribingForCopy() { return copyRoot != nullptr; }
+
+std::string detail::ReferencePath(const GameObject& object) {
+  if (!copyRoot) return object.Path();
+  std::string path;
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    if (&t->gameObject() == copyRoot) return path.empty() ? "." : path;
+    path = path.empty() ? t->gameObject().name() : t->gameObject().name() + "/" + path;
+  }
+  return object.Path();  // outside the tree: the same object as before
+}
+
+Json DescribeForCopy(const GameObject& root) {
+  struct Scope {
+    const GameObject* previous;
+    ~Scope() { copyRoot = previous; }
+  } scope{copyRoot};
+  copyRoot = &root;
+  return DescribeObject(root);
+}
 
 Json DumpComponent(Component& component) {
   Json out = Json::object();

@@ -14,6 +14,16 @@ Json DumpComponent(Component& component);
 /// names of its children.
 Json DumpObject(GameObject& object);
 
+/// The live object tree as an object description, what a scene file would give to build the
+/// same tree: each object's name, tag, layer, switch and local transform, its components with
+/// their settings as their settings lists give them (run-time state left out) and its
+/// children. A reference to an object inside the tree is written as a path from the tree's
+/// root, so a copy built from it (with its own root as the tree root) points into the copy;
+/// references to anything else keep their scene paths. Objects and components already
+/// waiting to be destroyed are left out. Paths are names: a reference to one of several
+/// siblings of the same name finds the first, as it does everywhere else.
+Json DescribeForCopy(const GameObject& root);
+
 /// Calls an operation of one of the object's components by name: "Type.Operation", or just
 /// "Operation" for the first component that has it. The outcome says whether it was found
 /// and why a call did not go through.
