@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "critters/DebugCritterTester.h"
+#include "platform/core/Log.h"
+#include "support/LevelField.h"
+
+namespace {
+
+using Engine::Json;
+
+class DebugCritterTesterTest : public TestSupport::LevelField {};
+
+TEST_F(DebugCritterTesterTest, EveryCatchWalksTheWholeTestLevelInAgainWithLivesRefilled) {
+  Build(Json::parse(R"({"name": "Bench", "components": [{"type": "DebugCritterTester", "testLevel": "Level 3"}]})"));
+  Seconds(0.1f);
+  EXPECT_TRUE(cursor->gameObject().activeSelf());
+  ASSERT_EQ(game->GetActiveCritterCount(), 3);
+  for (Critter* c : game->GetActiveCritterArray()) EXPECT_FALSE(c->activeAI) << "walking in";
+
+  Engine::LogCapture log;  // the bench is no level: hits there only warn
+  game->TakeDamage();
+  game->TakeDamage();
+  Critter* first = game->GetActiveCritterArray()[0];
+  first->transform().SetPosition({0, 0});
+  Loop({0, 0}, 1.0f);
+  Seconds(0.1f);
+  EXPECT_EQ(game->GetActiveCritterCount(), 5) << "three more while the other two stay";
+  EXPECT_EQ(game->currentPlayerLives(), 3);
+  EXPECT_EQ(cursor->CaptureObjects().size(), 5u);
+}
+
+}  // namespace
