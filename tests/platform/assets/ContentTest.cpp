@@ -188,12 +188,17 @@ TEST_F(ContentTest, OperationsAreCalledByNameWithCheckedArguments) {
       {"Spawner.Add", Json::array({"x", "y"}), "argument 1\": expected an integer, got the string \"x\""},
       {"Spawner.Jump", Json::array(), "\"/Game\" has no operation \"Spawner.Jump\""},
       {"Critter.Add", Json::array(), "\"/Game\" has no component Critter"},
+      {"GameObject.SetActive", Json::array({"off"}), "argument 1\": expected true or false, got the string \"off\""},
+      {"GameObject.Destroy", Json::array(), "\"/Game\" has no operation \"GameObject.Destroy\""},
   };
   for (const auto& c : cases) {
     const auto outcome = Engine::CallOperation(*game, c.call, c.args);
     EXPECT_NE(outcome.error.find(c.error), std::string::npos) << c.call << " gave: " << outcome.error;
   }
   EXPECT_EQ(spawner->calls, 3);
+  EXPECT_TRUE(Engine::CallOperation(*game, "GameObject.SetActive", Json::array({false})).error.empty());
+  EXPECT_FALSE(game->activeSelf()) << "the object's own switch, as designers wire it";
+  game->SetActive(true);
 
   const Json dump = Engine::DumpObject(*game);
   EXPECT_EQ(dump["path"], "/Game");

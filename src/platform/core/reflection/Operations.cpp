@@ -97,6 +97,15 @@ CallOutcome CallOperation(GameObject& object, std::string_view call, const Json&
   const auto dot = call.find('.');
   const std::string_view type = dot == std::string_view::npos ? std::string_view{} : call.substr(0, dot);
   const std::string_view op = dot == std::string_view::npos ? call : call.substr(dot + 1);
+  if (type == "GameObject") {
+    // The object's own operations, for designers to wire as they wire a component's.
+    CallOutcome outcome;
+    Fields fields = Fields::Caller(op, args, outcome);
+    fields.Operation("SetActive", [&object](bool active) { object.SetActive(active); });
+    if (outcome.found) return outcome;
+    outcome.error = "\"" + object.Path() + "\" has no operation \"" + std::string(call) + "\"";
+    return outcome;
+  }
   bool typeSeen = false;
   for (std::size_t i = 0; i < object.components().size(); ++i) {
     Component& c = *object.components()[i];

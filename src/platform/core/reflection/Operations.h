@@ -25,8 +25,9 @@ Json DumpObject(GameObject& object);
 Json DescribeForCopy(const GameObject& root);
 
 /// Calls an operation of one of the object's components by name: "Type.Operation", or just
-/// "Operation" for the first component that has it. The outcome says whether it was found
-/// and why a call did not go through.
+/// "Operation" for the first component that has it; "GameObject.SetActive" switches the
+/// object itself on or off. The outcome says whether it was found and why a call did not go
+/// through.
 CallOutcome CallOperation(GameObject& object, std::string_view call, const Json& args);
 
 }  // namespace Engine
