@@ -63,7 +63,7 @@ const std::vector<Flag>& Flags() {
        "script and write a trace.",
        Switch(&CommandLine::headless)},
       {"--scene", "NAME",
-       "The scene to run, from content/scenes/NAME.json (default: Playground\n"
+       "The scene to run, from content/scenes/NAME.json (default: Main\n"
        "in the window, Sandbox headless).",
        Text(&CommandLine::scene)},
       {"--frames", "N", "How many frames to step (default: 60).",

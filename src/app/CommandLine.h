@@ -10,7 +10,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
-  std::string scene;               // empty: Playground in the window, Sandbox headless
+  std::string scene;               // empty: Main in the window, Sandbox headless
   int frames = 60;                 // frames to step in a headless run
   float frameTime = 1.0f / 60.0f;  // seconds per frame in a headless run
   std::uint32_t seed = 0;

@@ -28,18 +28,18 @@ int RunWindowed(const CommandLine& options) {
   if (!HaveDisplay()) {
     std::fprintf(stderr,
                  "critterloop: no display found (DISPLAY is not set), so there is no window to play in.\n"
-                 "Run a scene without a window instead: critterloop --headless --scene Playground --trace -\n");
+                 "Run a scene without a window instead: critterloop --headless --scene Main --trace -\n");
     return 1;
   }
   auto window = Engine::GameWindow::Open("critterloop", options.width, options.height);
   if (!window) {
     std::fprintf(stderr,
                  "critterloop: no window could be opened (see the error above).\n"
-                 "Run a scene without a window instead: critterloop --headless --scene Playground --trace -\n");
+                 "Run a scene without a window instead: critterloop --headless --scene Main --trace -\n");
     return 1;
   }
   GameSession session;
-  if (!session.Start(options, "Playground")) return 1;
+  if (!session.Start(options, "Main")) return 1;
   Engine::World& world = session.world();
   // Sound only in a window: headless runs stay silent. What the first scene began playing on
   // load carries over to the device.
