@@ -135,8 +135,10 @@ void GameCursor::Vibrate() const {
 void GameCursor::InputStart() {
   canDrawLine = true;
   if (indicator) indicator->SetActive(true);
-  if (auto* sprite = gameObject().GetComponent<Engine::SpriteRenderer>())
+  if (auto* sprite = gameObject().GetComponent<Engine::SpriteRenderer>()) {
     sprite->sprite = doubleDamage && doubleDamage->Value() ? goldenCUrsor : normalCursor;
+    sprite->SetEnabled(true);
+  }
 }
 
 void GameCursor::InputUpdate(Vector2 screenPosition) {
@@ -225,6 +227,8 @@ void GameCursor::InputEnd() {
     if (e.alive()) e.object->OnCaptureMiss();
   }
   if (indicator) indicator->SetActive(false);
+  // A finger that is up has no place on the screen: the marker shows only while it draws.
+  if (auto* sprite = gameObject().GetComponent<Engine::SpriteRenderer>()) sprite->SetEnabled(false);
 }
 
 void GameCursor::CompleteCircle() { OnObjectCapture.Raise(); }

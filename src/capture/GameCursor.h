@@ -15,6 +15,7 @@
 /// when a hazard touches it, and when the path crosses itself cuts the loop out, tells every
 /// listed capture object whether the loop caught it, and raises OnObjectCapture. One stroke
 /// can close several loops in a row. Exactly one cursor exists; play modes switch it on/off.
+/// Its marker (a sprite on its object) shows only while the finger is down.
 class GameCursor : public Engine::Component {
   ENGINE_TYPE_NAME(GameCursor)
 

@@ -1,5 +1,8 @@
 #include "gameflow/LevelManager.h"
 
+#include <cstdio>
+#include <string>
+
 #include "capture/CaptureNet.h"
 #include "capture/GameCursor.h"
 #include "critters/Critter.h"
@@ -143,6 +146,10 @@ void LevelManager::End(bool didPlayerDie) {
   if (Engine::Button* button = rnButton.Get()) button->interactable = true;
   if (Engine::GameObject* label = rbActiveText.Get()) label->SetActive(false);
 
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", levelRunTime);
+  Engine::Log::Info("Level " + std::to_string(currentLevelNumber + 1) + (didPlayerDie ? " lost" : " won") + " after " +
+                    seconds + " s");
   levelEnd.Raise(currentLevelNumber, didPlayerDie);
   if (didPlayerDie) {
     onGameLose.Invoke();
