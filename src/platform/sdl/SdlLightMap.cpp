@@ -19,6 +19,10 @@ void SdlLightMap::Draw(const DrawList::Lighting& lighting, int width, int height
                        const std::function<void(const DrawList::Mesh&)>& drawMesh,
                        const std::function<void(const DrawList::Sprite&)>& drawSprite,
                        const std::function<void()>& restoreClip) {
+  // Multiplying by white changes nothing (a plain day): the two full-screen passes are
+  // skipped.
+  const Color& a0 = lighting.ambient;
+  if (a0.r >= 1.0f && a0.g >= 1.0f && a0.b >= 1.0f && lighting.meshes.empty() && lighting.sprites.empty()) return;
   if (!texture_ || width_ != width || height_ != height) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);

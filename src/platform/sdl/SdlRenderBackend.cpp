@@ -56,8 +56,12 @@ void SdlRenderBackend::Draw(const DrawList& list) {
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color c = ToSdl(list.clearColor);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_RenderFillRect(renderer_, nullptr);  // the viewport only, unlike RenderClear
+  if (!CoversScreen(list)) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    // A plain fill, not a blend of an opaque colour over the last frame.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, nullptr);  // the viewport only, unlike RenderClear
+  }
   for (const DrawList::Command& command : list.commands()) {
     std::visit(
         [this](const auto& cmd) {
@@ -76,6 +80,20 @@ void SdlRenderBackend::Draw(const DrawList& list) {
     pictures_.Evict(frame_);
     text_.Evict(frame_);
   }
+}
+
+bool SdlRenderBackend::CoversScreen(const DrawList& list) {
+  // A level's ground is drawn first over the whole screen: clearing under it is wasted.
+  if (list.commands().empty()) return false;
+  const auto* s = std::get_if<DrawList::Sprite>(&list.commands().front());
+  if (!s || s->rotation != 0.0f || s->tint.a < 1.0f || s->additive || !(s->source == Rect{0.0f, 0.0f, 1.0f, 1.0f}))
+    return false;
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  if (s->center.x - s->size.x * 0.5f > 0.0f || s->center.x + s->size.x * 0.5f < w ||
+      s->center.y - s->size.y * 0.5f > 0.0f || s->center.y + s->size.y * 0.5f < h)
+    return false;
+  const SdlTexture* art = pictures_.Picture(s->art, s->size.x, s->size.y, frame_);
+  return art && art->opaque;
 }
 
 void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
@@ -97,10 +115,17 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
   const SDL_Color c = ToSdl(s.tint);
   SDL_SetTextureColorMod(art->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(art->texture, c.a);
-  SDL_SetTextureBlendMode(art->texture, s.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  // A picture that covers every pixel it is drawn on needs no blending: a plain copy.
+  const bool covers = art->opaque && c.a == 255 && !s.additive;
+  SDL_SetTextureBlendMode(art->texture,
+                          s.additive ? SDL_BLENDMODE_ADD : (covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND));
   const bool whole = src == Rect{0.0f, 0.0f, 1.0f, 1.0f};
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
   if (s.rotation == 0.0f && flip == 0) {
+    if (whole && art->holeW > 0 && std::lround(dw) == art->width && std::lround(dh) == art->height) {
+      DrawAroundHole(*art, dst);
+      return;
+    }
     SDL_RenderCopyF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst);
     return;
   }
@@ -123,6 +148,24 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
   // SDL turns clockwise on a y-down screen; the game turns counter-clockwise with y up.
   SDL_RenderCopyExF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst, -s.rotation, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst) {
+  // Drawn at its own size, so source and screen pixels match one to one: the four borders
+  // round the clear middle, top and bottom across the whole width.
+  const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+  const int hx = art.holeX, hy = art.holeY, hw = art.holeW, hh = art.holeH;
+  const SDL_Rect parts[] = {
+      {0, 0, art.width, hy},                                  // top
+      {0, hy + hh, art.width, art.height - hy - hh},          // bottom
+      {0, hy, hx, hh},                                        // left
+      {hx + hw, hy, art.width - hx - hw, hh},                 // right
+  };
+  for (const SDL_Rect& part : parts) {
+    if (part.w <= 0 || part.h <= 0) continue;
+    const SDL_Rect to{x + part.x, y + part.y, part.w, part.h};
+    SDL_RenderCopy(renderer_, art.texture, &part, &to);
+  }
 }
 
 void SdlRenderBackend::DrawMesh(const DrawList::Mesh& m) {

@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlTextureCache.h"
 
 struct SDL_Renderer;
+struct SDL_FRect;
 
 namespace Engine {
 
@@ -36,7 +37,11 @@ class SdlRenderBackend {
   static bool StartLibraries();
 
  private:
+  /// Whether the list's first picture covers every pixel of the screen.
+  bool CoversScreen(const DrawList& list);
   void DrawSprite(const DrawList::Sprite& s);
+  /// A picture with a clear middle, drawn at its own size, as its four borders.
+  void DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst);
   void DrawMesh(const DrawList::Mesh& m);
   void DrawText(const DrawList::Text& t);
   void PushClip(const Rect& r);

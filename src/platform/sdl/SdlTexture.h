@@ -19,6 +19,10 @@ struct SdlTexture {
   int width = 0;               // pixels
   int height = 0;              // pixels
   std::uint64_t lastUsed = 0;  // the backend's frame count
+  bool opaque = false;         // every pixel fully covers: drawn without blending
+  /// A fully transparent rectangle inside the picture (pixels, y down), empty for none: a
+  /// frame around the screen is drawn as its four borders, not over the whole screen.
+  int holeX = 0, holeY = 0, holeW = 0, holeH = 0;
 
   /// Destroys the texture; the record is not used after this.
   void Release();

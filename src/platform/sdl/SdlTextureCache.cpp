@@ -22,6 +22,64 @@ int Bucket(float pixels) {
   return static_cast<int>(std::ceil(std::exp2(step)));
 }
 
+/// Whether every pixel is fully opaque.
+bool Opaque(SDL_Surface* s) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), s->format, &r, &g, &b, &a);
+      if (a != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
+/// A fully transparent rectangle round the middle of a 32-bit picture, or an empty one:
+/// from the middle row outwards, each row's clear run round the middle narrows the rectangle,
+/// until a row would leave it less than half the picture's width.
+SDL_Rect TransparentInterior(SDL_Surface* s) {
+  SDL_Rect hole{0, 0, 0, 0};
+  if (s->format->BytesPerPixel != 4 || !SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return hole;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return hole;
+  const auto alphaAt = [s](int x, int y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), s->format, &r, &g, &b, &a);
+    return a;
+  };
+  const int cx = s->w / 2, cy = s->h / 2;
+  int left = 0, right = s->w;  // the clear columns [left, right) so far
+  const auto narrow = [&](int y) {
+    if (alphaAt(cx, y) != 0) return false;
+    int l = cx, r = cx + 1;
+    while (l > left && alphaAt(l - 1, y) == 0) --l;
+    while (r < right && alphaAt(r, y) == 0) ++r;
+    if ((r - l) * 2 < s->w) return false;
+    left = l, right = r;
+    return true;
+  };
+  int top = cy, bottom = cy;  // the clear rows [top, bottom)
+  if (narrow(cy)) {
+    bottom = cy + 1;
+    while (top > 0 && narrow(top - 1)) --top;
+    while (bottom < s->h && narrow(bottom)) ++bottom;
+    // Every row already checked stays clear as the columns narrow: a narrower run of a clear
+    // run is clear.
+    if ((bottom - top) * 2 >= s->h) hole = {left + 1, top + 1, right - left - 2, bottom - top - 2};
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (hole.w <= 0 || hole.h <= 0) hole = {0, 0, 0, 0};
+  return hole;
+}
+
 }  // namespace
 
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -34,8 +92,11 @@ SdlTextureCache::~SdlTextureCache() {
 const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, float h, std::uint64_t frame) {
   const auto natural = Art::NaturalSize(name);  // warns once for a missing picture
   if (!natural) return nullptr;
-  const int bucket = Bucket(std::max(std::fabs(w), std::fabs(h)));
-  const auto key = std::make_tuple(name, bucket);
+  const bool exact = std::max(std::fabs(w), std::fabs(h)) >= kExactFrom;
+  const int bucket = exact ? 0 : Bucket(std::max(std::fabs(w), std::fabs(h)));
+  const int exactW = exact ? std::max(1, static_cast<int>(std::lround(std::fabs(w)))) : 0;
+  const int exactH = exact ? std::max(1, static_cast<int>(std::lround(std::fabs(h)))) : 0;
+  const auto key = std::make_tuple(name, exact ? exactW : bucket, exact ? exactH : 0);
   if (auto it = art_.find(key); it != art_.end()) {
     it->second.lastUsed = frame;
     return it->second.texture ? &it->second : nullptr;
@@ -46,10 +107,11 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
   const auto path = Art::PathOf(name);
   SDL_Surface* surface = nullptr;
   if (path && path->extension() == ".svg") {
-    // Rasterised with the picture's own aspect, its longer side at the bucket size.
+    // Rasterised with the picture's own aspect, its longer side at the bucket size, or at
+    // exactly the size it is drawn.
     const float scale = static_cast<float>(bucket) / std::max(natural->x, natural->y);
-    const int rw = std::max(1, static_cast<int>(std::lround(natural->x * scale)));
-    const int rh = std::max(1, static_cast<int>(std::lround(natural->y * scale)));
+    const int rw = exact ? exactW : std::max(1, static_cast<int>(std::lround(natural->x * scale)));
+    const int rh = exact ? exactH : std::max(1, static_cast<int>(std::lround(natural->y * scale)));
     std::ifstream in(*path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
@@ -65,6 +127,11 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry.width = surface->w;
     entry.height = surface->h;
+    entry.opaque = Opaque(surface);
+    if (exact && !entry.opaque) {
+      const SDL_Rect hole = TransparentInterior(surface);
+      entry.holeX = hole.x, entry.holeY = hole.y, entry.holeW = hole.w, entry.holeH = hole.h;
+    }
     SDL_FreeSurface(surface);
     if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
   }

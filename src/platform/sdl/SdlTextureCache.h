@@ -25,7 +25,11 @@ class SdlTextureCache {
   SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
   /// The picture `name` rasterised for drawing at about w x h pixels, marked used in `frame`;
-  /// nullptr when it is missing or cannot be drawn. Good until the next Evict.
+  /// nullptr when it is missing or cannot be drawn. Good until the next Evict. A picture drawn
+  /// at least kExactFrom pixels across (a background, a frame round the field) is rasterised
+  /// at exactly its drawn size, since scaling a screenful of pixels on every draw costs the
+  /// software renderer more than all the critters together; smaller ones come in quarter-
+  /// octave steps, so a pulsing button does not rasterise every frame.
   const SdlTexture* Picture(const std::string& name, float w, float h, std::uint64_t frame);
   /// The picture turned (and flipped) at a whole degree and a drawn size, made once: SDL's
   /// software renderer turns a picture pixel by pixel on every draw, which made a field of
@@ -36,12 +40,14 @@ class SdlTextureCache {
   /// cannot be made; the caller then turns it the slow way. Good until the next Evict.
   const SdlTexture* Turned(const SdlTexture& art, int width, int height, int degrees, int flip, std::uint64_t frame,
                            const std::function<void()>& restoreClip);
+  static constexpr float kExactFrom = 1024.0f;
+
   /// Lets go of what has not been drawn for kKeepFrames frames before `frame`.
   void Evict(std::uint64_t frame);
 
  private:
   SDL_Renderer* renderer_;
-  std::map<std::tuple<std::string, int>, SdlTexture> art_;                      // by name, raster size
+  std::map<std::tuple<std::string, int, int>, SdlTexture> art_;                 // by name, raster size
   std::map<std::tuple<std::uint64_t, int, int, int, int>, SdlTexture> turned_;  // by art id, size, angle, flip
   std::uint64_t nextArtId_ = 0;
 };

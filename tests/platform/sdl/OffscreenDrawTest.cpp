@@ -79,6 +79,34 @@ TEST_F(OffscreenDrawTest, TurnedSpritesCoverTheirTurnedShapeFrameAfterFrame) {
   ExpectColor(target, 62, 37, 0, 0, 0);
 }
 
+TEST_F(OffscreenDrawTest, ScreenSizedGroundAndFrameDrawTheirPixelsWithoutTheClear) {
+  // At 1200 x 1200 pixels a 10-unit picture is drawn at its exact size: the opaque ground
+  // replaces the clear and the frame (a white border a tenth of its width, clear inside) is
+  // drawn as its borders alone. Each frame must still show only what this frame draws.
+  Engine::GameObject* ground = Build({{"name", "Ground"},
+                                      {"scale", {10, 10}},
+                                      {"components",
+                                       {{{"type", "SpriteRenderer"}, {"sprite", "square"}, {"color", "#0000ff"},
+                                         {"sortingLayer", "Back"}}}}});
+  Build({{"name", "Frame"},
+         {"scale", {10, 10}},
+         {"components", {{{"type", "SpriteRenderer"}, {"sprite", "frame"}, {"color", "#00ff00"}, {"sortingLayer", "Front"}}}}});
+  OffscreenTarget target(1200, 1200);
+  ASSERT_TRUE(target.ok());
+  target.DrawWorld(world);
+  ExpectColor(target, 600, 600, 0, 0, 255);    // the ground through the frame's middle
+  ExpectColor(target, 60, 600, 0, 255, 0);     // the left border
+  ExpectColor(target, 600, 1140, 0, 255, 0);   // the bottom border
+  ExpectColor(target, 140, 140, 0, 0, 255);    // just inside the corner
+  ground->GetComponent<Engine::SpriteRenderer>()->color = Engine::Color{1, 0, 0, 1};
+  target.DrawWorld(world);
+  ExpectColor(target, 600, 600, 255, 0, 0);
+  ground->SetActive(false);  // no ground: the camera's black clear again, not the last frame
+  target.DrawWorld(world);
+  ExpectColor(target, 600, 600, 0, 0, 0);
+  ExpectColor(target, 60, 600, 0, 255, 0);
+}
+
 TEST_F(OffscreenDrawTest, LineRunsFromItsStartColourToItsEndColour) {
   Engine::GameObject* o = Build({{"name", "Line"},
                                  {"components",

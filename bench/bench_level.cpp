@@ -1,0 +1,175 @@
+// One frame of a busy level, from the game's own content and its Main scene: 100 ladybugs
+// walking and wandering over the field (the edge bounce keeping them in), the finger drawing
+// a full line (51 points, every segment cast and checked for a closed loop each frame), and
+// the nets carrying a caught critter off every 0.4 s, so four are in the air at once; each
+// caught critter is replaced from the pool, as the endless mode does, to keep 100 on the
+// field. The line is cast on a layer no critter is on: with 100 bugs on the field any real
+// line would be cut within a few points, and an uncut full line is the most casting a frame
+// can do.
+//
+//   BM_LevelFrame_Logic          the game logic alone: one headless world step
+//   BM_LevelFrame_Draw/1080/1920/M the drawing of the frame on the offscreen (software)
+//                                backend, in the day (M 0) and the night (M 1)
+//
+// Targets: logic under 0.5 ms a frame; drawing at 60 frames a second or better.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "app/GameTypes.h"
+#include "capture/CaptureNet.h"
+#include "capture/GameCursor.h"
+#include "critters/Critter.h"
+#include "critters/CritterData.h"
+#include "gameflow/GameManager.h"
+#include "gameflow/LevelManager.h"
+#include "gameflow/LevelScriptableObject.h"
+#include "platform/assets/Content.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/box2d/Box2DPhysics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SceneDrawer.h"
+#include "platform/sdl/OffscreenTarget.h"
+
+namespace {
+
+constexpr int kCritters = 100;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFramesBetweenCatches = 24;  // 0.4 s: a net lasts 1.5 s, so about four fly
+
+/// The Main scene playing a level of 100 ladybugs, driven one frame at a time.
+class BusyLevel {
+ public:
+  explicit BusyLevel(LightingType mood = LightingType::Day) {
+    RegisterGameTypes(content_.types());
+    content_.Load(CRITTERLOOP_CONTENT_DIR);
+    Engine::WorldDef def;
+    def.content = &content_;
+    def.artFolder = std::filesystem::path(CRITTERLOOP_CONTENT_DIR) / "art";
+    def.dataDir = std::filesystem::temp_directory_path() / "critterloop-bench-level";
+    def.soundFolder = CRITTERLOOP_SOUND_DIR;
+    def.seed = 7;
+    world_ = std::make_unique<Engine::World>(def);
+    Engine::InstallBox2DPhysics(*world_);
+    world_->LoadSceneNow("Main");
+    Step();
+
+    auto level = std::make_shared<LevelScriptableObject>();
+    level->SetName("Bench 100");
+    level->levelBackground = "levels/background_meadow";
+    level->levelForeground = "levels/foreground_meadow";
+    level->lighting = mood;
+    ladybug_ = content_.Find<CritterData>("LadyBug");
+    level->bugScriptableObjects.assign(kCritters, ladybug_);
+    LevelManager* levels = LevelManager::Instance();
+    levels->levels.push_back(level);
+    levels->SetupLevel(static_cast<int>(levels->levels.size()) - 1);
+    levels->Begin();
+    GameCursor::Instance()->TargetCollisionLayer = 1u << 10;  // see the top of the file
+    // Past the walk-in: every critter wanders on its own.
+    for (int i = 0; i < 4 * 60; ++i) Advance();
+  }
+  ~BusyLevel() { world_->Clear(); }
+
+  Engine::World& world() { return *world_; }
+
+  /// The finger moves on, a critter may be caught and replaced, then one world step.
+  void Advance() {
+    ++frame_;
+    MoveFinger();
+    if (frame_ % kFramesBetweenCatches == 0) CatchOne();
+    Step();
+  }
+
+ private:
+  void Step() { world_->Step(kFrame); }
+
+  // Round a tall ellipse, 0.55 units a frame: a point each frame, 51 of them are 28 units of
+  // a 47-unit path, so the line never closes on itself and stays full.
+  void MoveFinger() {
+    const float a = static_cast<float>(frame_) * 0.55f / 7.5f;
+    const Engine::Vector2 at{4.3f * std::cos(a), 8.2f * std::sin(a)};
+    const Engine::Vector2 px = Engine::Camera::main()->WorldToScreenPoint(at);
+    auto& touches = world_->Service<Engine::InputSystem>().script();
+    if (!fingerDown_) {
+      touches.Down(0, px);
+      fingerDown_ = true;
+    } else {
+      touches.Move(0, px);
+    }
+  }
+
+  // What a loop round a 1-hit-point ladybug does to it; a fresh one walks in to replace it.
+  void CatchOne() {
+    GameManager* game = GameManager::Instance();
+    const std::vector<Critter*> field = game->GetActiveCritterArray();
+    if (field.empty()) return;
+    field[static_cast<std::size_t>(frame_ / kFramesBetweenCatches) % field.size()]->OnCaptureSuccess();
+    if (Critter* fresh = ladybug_->SpawnBug()) {
+      fresh->StopBugMovement();
+      fresh->transform().SetPosition({0.0f, -Critter::actualScreenBounds().y - 1.0f});
+      fresh->MoveCritterToPoint({0.0f, 0.0f});
+      game->AddNewActiveCritter(fresh);
+    }
+  }
+
+  Engine::Content content_;
+  std::unique_ptr<Engine::World> world_;
+  std::shared_ptr<CritterData> ladybug_;
+  long frame_ = 0;
+  bool fingerDown_ = false;
+};
+
+void Report(benchmark::State& state, BusyLevel& level) {
+  state.counters["critters"] = static_cast<double>(GameManager::Instance()->GetActiveCritterCount());
+  state.counters["linePoints"] = static_cast<double>(GameCursor::Instance()->GetLinePositionsCount());
+  state.counters["netsFlying"] = static_cast<double>(CaptureNet::Instance()->netsFlying());
+  (void)level;
+}
+
+void BM_LevelFrame_Logic(benchmark::State& state) {
+  BusyLevel level;
+  for (auto _ : state) level.Advance();
+  Report(state, level);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LevelFrame_Logic)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelFrame_Draw(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  BusyLevel level(state.range(2) == 0 ? LightingType::Day : LightingType::Night);
+  Engine::OffscreenTarget target(width, height);
+  if (!target.ok()) {
+    state.SkipWithError("no offscreen target");
+    return;
+  }
+  Engine::DrawList list;
+  // The first frames rasterise every picture at the size the screen needs, and the software
+  // renderer turns each critter's frames once for each heading it walks at; after two
+  // seconds the pictures come from the caches, as they do through a level, with a few new
+  // turns a frame as critters choose new headings.
+  for (int i = 0; i < 120; ++i) {
+    level.Advance();
+    Engine::SceneDrawer::Build(level.world(), list, width, height);
+    target.Draw(list);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    level.Advance();  // the next frame's state, not timed
+    state.ResumeTiming();
+    Engine::SceneDrawer::Build(level.world(), list, width, height);
+    target.Draw(list);
+  }
+  Report(state, level);
+  state.SetItemsProcessed(state.iterations());  // items per second = frames per second
+}
+// The third argument is the level's mood: 0 the plain day, 1 the night with its point lights.
+BENCHMARK(BM_LevelFrame_Draw)->Args({1080, 1920, 0})->Args({1080, 1920, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace
