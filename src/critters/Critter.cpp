@@ -5,6 +5,7 @@
 
 #include "capture/CaptureNet.h"
 #include "critters/CritterData.h"
+#include "critters/CritterOverlays.h"
 #include "foundations/variables/BoolVariable.h"
 #include "gameflow/AudioManager.h"
 #include "gameflow/GameManager.h"
@@ -86,9 +87,16 @@ void Critter::Initialise(CritterData& data) {
   gameObject().SetName(data.name());
   maxHealthPoints_ = currentHealthPoints_ = static_cast<int>(data.totalHealthPoints);
   Engine::Animator* a = animator.Get();
-  if (a && data.critterAnimator && a->controller() != data.critterAnimator) a->SetController(data.critterAnimator);
-  // The censored look belongs to the critter overlays; a species that has one keeps its
-  // default look until they exist.
+  if (a && data.critterAnimator && a->controller() != data.critterAnimator) {
+    a->SetController(data.critterAnimator);
+  } else if (a) {
+    a->Rebind();  // a pooled critter starts its new life fresh, not mid-attack
+  }
+  // The look itself is chosen as the critter is switched on, by the censor switch.
+  if (CritterCensor* censor = gameObject().GetComponent<CritterCensor>()) {
+    censor->overrideController = data.censorController;  // none: the species has no milder look
+    if (data.critterAnimator) censor->defaultController = data.critterAnimator;
+  }
   if (a) a->speed = animatorSpeed;
   BugInitialise();
 }

@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiTypes.h"
 
@@ -25,6 +26,7 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   types.AddComponent<Camera>();
   types.AddComponent<LineRenderer>();
   types.AddComponent<TrailRenderer>();
+  types.AddComponent<TextMesh>();
   types.AddComponent<ParticleSystem>();
   types.AddComponent<Light2D>();
   types.AddComponent<AudioSource>();

@@ -98,6 +98,12 @@ void Animator::SetController(std::shared_ptr<RuntimeAnimatorController> controll
   if (awake_) MakeBehaviours();
 }
 
+void Animator::Rebind() {
+  ENGINE_FAIL_IF(callbacks_ > 0, "Rebind: \"" + gameObject().Path() + "\" cannot start over from one of its own behaviours");
+  Reset();
+  if (awake_) MakeBehaviours();
+}
+
 void Animator::Reset() {
   const AnimatorController* m = machine();
   layers_.clear();

@@ -67,6 +67,10 @@ class Animator final : public Component {
   /// animator is live. Not from a behaviour's callback.
   void SetController(std::shared_ptr<RuntimeAnimatorController> controller);
 
+  /// Back to the start: every parameter at its default, every layer at its default state
+  /// (entered afresh at the next step), fresh behaviour copies. A pooled critter reused for a
+  /// new life starts this way, not in the middle of its last attack.
+  void Rebind();
   void SetBool(std::string_view name, bool value);
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Transform.h"
@@ -16,6 +17,13 @@ Vector2 SpriteRenderer::worldSize() const {
 void SpriteRenderer::Draw(DrawList& list, const WorldView& view) {
   if (sprite.empty() || color.a <= 0.0f) return;
   const Transform& t = transform();
+  if (radialFill) {
+    const Vector2 size = worldSize() * view.pixelsPerUnit;
+    const Vector2 c = view.ToScreen(t.position());
+    list.AddRadialFill(sprite, {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y},
+                       std::clamp(fillAmount, 0.0f, 1.0f), color);
+    return;
+  }
   const Vector2 scale = t.lossyScale();
   DrawList::Sprite s;
   s.art = sprite;
@@ -32,7 +40,7 @@ void SpriteRenderer::Draw(DrawList& list, const WorldView& view) {
 void SpriteRenderer::Describe(Fields& fields) {
   fields("sprite", sprite)("color", color);
   DescribeSorting(fields);
-  fields("flipX", flipX)("flipY", flipY);
+  fields("flipX", flipX)("flipY", flipY)("radialFill", radialFill)("fillAmount", fillAmount);
 }
 
 }  // namespace Engine

@@ -16,6 +16,11 @@ class SpriteRenderer : public Renderer {
   Color color = Color::white();  // multiplies the picture's own colours
   bool flipX = false;
   bool flipY = false;
+  /// Draws only `fillAmount` (0 to 1) of the picture, as a wedge turning clockwise from the
+  /// top, always upright whatever the object's turn: a ring that empties as a critter's hit
+  /// points go.
+  bool radialFill = false;
+  float fillAmount = 1.0f;
 
   /// The drawn size in world units: the picture's natural size times the object's scale.
   Vector2 worldSize() const;

@@ -1,0 +1,65 @@
+#include "critters/FireProjectile.h"
+
+#include "critters/Critter.h"
+#include "gameflow/GameManager.h"
+#include "gameflow/LevelManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/reflection/Fields.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/random/Random.h"
+
+using Engine::Vector2;
+
+void FireProjectile::Describe(Engine::Fields& fields) {
+  fields("fadeTime", fadeTime)("movementSpeed", movementSpeed);
+  fields.State("currentTimeActive", currentTimeActive);
+  fields.State("targetLocation", targetLocation);
+  fields.State("landed", collider && collider->enabled());
+  fields.Operation("OnLineBreak", [this] { OnLineBreak(); });
+  fields.Operation("Clear", [this] { Clear(); });
+}
+
+void FireProjectile::Awake() {
+  LevelManager::ClearArtifacts.Add(this, &FireProjectile::Clear);
+  if (auto* c = gameObject().GetComponent<Engine::CircleCollider2D>()) collider = c->handleAs<Engine::CircleCollider2D>();
+  if (auto* a = gameObject().GetComponent<Engine::Animator>()) animator = a->handleAs<Engine::Animator>();
+}
+
+void FireProjectile::OnDestroy() { LevelManager::ClearArtifacts.Remove(this, &FireProjectile::Clear); }
+
+void FireProjectile::OnEnable() {
+  const Vector2 b = Critter::screenBounds();
+  const float x = Engine::Random::Range(-b.x, b.x);
+  const float y = Engine::Random::Range(-b.y, b.y);
+  targetLocation = {x, y};
+  currentTimeActive = 0.0f;
+  if (Engine::CircleCollider2D* c = collider.Get()) c->SetEnabled(false);  // it cannot burn the line in flight
+  if (Engine::Animator* a = animator.Get()) a->Rebind();
+}
+
+void FireProjectile::Update() {
+  currentTimeActive += Engine::Time::deltaTime();
+  if (currentTimeActive > fadeTime) {
+    Clear();
+    return;
+  }
+  Engine::Transform& t = transform();
+  const Vector2 toTarget = targetLocation - t.position();
+  if (toTarget.Magnitude() > 0.1f) {
+    t.Translate(toTarget.Normalized() * (flightSpeed * Engine::Time::deltaTime()), Engine::Space::World);
+  } else {
+    if (Engine::Animator* a = animator.Get()) a->SetTrigger("Landed");
+    if (Engine::CircleCollider2D* c = collider.Get()) c->SetEnabled(true);
+  }
+}
+
+void FireProjectile::OnLineBreak() {
+  // A life, and nothing else: this is not a critter's damage, so the endless clock keeps
+  // its time.
+  if (GameManager* game = GameManager::Instance()) game->TakeDamage();
+}
+
+void FireProjectile::Clear() { gameObject().SetActive(false); }

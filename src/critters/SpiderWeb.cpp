@@ -1,0 +1,54 @@
+#include "critters/SpiderWeb.h"
+
+#include "critters/CritterReports.h"
+#include "gameflow/GameManager.h"
+#include "gameflow/LevelManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/reflection/Fields.h"
+
+using Engine::Vector2;
+
+void SpiderWeb::Describe(Engine::Fields& fields) {
+  fields.State("TargetLocation", TargetLocation);
+  fields.State("currentTimeActive", currentTimeActive);
+  fields.Operation("OnLineBreak", [this] { OnLineBreak(); });
+  fields.Operation("ClearWeb", [this] { ClearWeb(); });
+}
+
+void SpiderWeb::Awake() { LevelManager::ClearArtifacts.Add(this, &SpiderWeb::ClearWeb); }
+
+void SpiderWeb::OnDestroy() { LevelManager::ClearArtifacts.Remove(this, &SpiderWeb::ClearWeb); }
+
+void SpiderWeb::OnEnable() {
+  const Engine::Transform& t = transform();
+  TargetLocation = t.position() + t.up() * distanceCheck;
+  currentTimeActive = 0.0f;
+  if (auto* a = gameObject().GetComponent<Engine::Animator>()) {
+    animator = a->handleAs<Engine::Animator>();
+    a->Rebind();  // a web from the pool flies again, not landed from its last shot
+  }
+}
+
+void SpiderWeb::Update() {
+  currentTimeActive += Engine::Time::deltaTime();
+  if (currentTimeActive > fadeTime) {
+    ClearWeb();
+    return;
+  }
+  Engine::Transform& t = transform();
+  if ((TargetLocation - t.position()).Magnitude() > 0.1f) {
+    t.Translate(t.up() * (movementSpeed * Engine::Time::deltaTime()), Engine::Space::World);
+  } else if (Engine::Animator* a = animator.Get()) {
+    a->SetTrigger("Landed");
+  }
+}
+
+void SpiderWeb::OnLineBreak() {
+  CritterReports::BugDidDamage.Raise(attackerName);
+  if (GameManager* game = GameManager::Instance()) game->TakeDamage();
+}
+
+void SpiderWeb::ClearWeb() { gameObject().SetActive(false); }
