@@ -1,9 +1,16 @@
 #include "critters/DebugCritterTester.h"
 
+#include <algorithm>
+
 #include "capture/GameCursor.h"
 #include "critters/Critter.h"
+#include "critters/CritterData.h"
+#include "platform/core/ContentLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "foundations/utilities/ShapeUtilities.h"
 #include "gameflow/GameManager.h"
+#include "gameflow/LevelManager.h"
 #include "gameflow/LevelScriptableObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/reflection/Fields.h"
@@ -14,6 +21,26 @@ using Engine::Vector2;
 void DebugCritterTester::Describe(Engine::Fields& fields) {
   fields("testLevel", testLevel)("gameplayPanel", gameplayPanel)("OutsideScreenDistance", OutsideScreenDistance);
   fields.State("respawns", respawns_);
+  fields.Operation("UseSpecies", [this](std::string species, int count) { UseSpecies(species, count); });
+}
+
+void DebugCritterTester::UseSpecies(const std::string& species, int count) {
+  const Engine::ContentLibrary* content = gameObject().world().content();
+  auto data = content ? std::dynamic_pointer_cast<CritterData>(content->FindAsset(species)) : nullptr;
+  if (!data) {
+    Engine::Log::Warning("The test bench has no species \"" + species + "\"");
+    return;
+  }
+  auto level = std::make_shared<LevelScriptableObject>();
+  level->SetName("Bench " + species);
+  level->bugScriptableObjects.assign(static_cast<std::size_t>(std::max(0, count)), data);
+  testLevel = level;
+  if (GameManager* game = GameManager::Instance()) {
+    for (Critter* critter : game->GetActiveCritterArray()) critter->DeactiveBug();
+    game->ClearActiveCritters();
+  }
+  LevelManager::ClearArtifacts.Raise();
+  StartRoutine(Spawn());
 }
 
 void DebugCritterTester::Start() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -27,6 +28,11 @@ class DebugCritterTester : public Engine::Component {
   Engine::Handle<Engine::GameObject> gameplayPanel;
   /// How far outside the roaming bounds the critters start, in all (half on each side).
   Engine::Vector2 OutsideScreenDistance{10.0f, 10.0f};
+
+  /// Swaps the test level for `count` critters of one species (a CritterData name): the
+  /// field is cleared, webs and fire too, and the new ones walk in. Unknown names warn and
+  /// change nothing.
+  void UseSpecies(const std::string& species, int count = 3);
 
   void Describe(Engine::Fields& fields) override;
 

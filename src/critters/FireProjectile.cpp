@@ -31,16 +31,22 @@ void FireProjectile::Awake() {
 void FireProjectile::OnDestroy() { LevelManager::ClearArtifacts.Remove(this, &FireProjectile::Clear); }
 
 void FireProjectile::OnEnable() {
-  const Vector2 b = Critter::screenBounds();
-  const float x = Engine::Random::Range(-b.x, b.x);
-  const float y = Engine::Random::Range(-b.y, b.y);
-  targetLocation = {x, y};
+  // The landing place is drawn as the fire first flies: the pool switching its fresh copies
+  // on and off as it fills draws nothing from the game's random numbers.
+  targetChosen_ = false;
   currentTimeActive = 0.0f;
   if (Engine::CircleCollider2D* c = collider.Get()) c->SetEnabled(false);  // it cannot burn the line in flight
   if (Engine::Animator* a = animator.Get()) a->Rebind();
 }
 
 void FireProjectile::Update() {
+  if (!targetChosen_) {
+    const Vector2 b = Critter::screenBounds();
+    const float x = Engine::Random::Range(-b.x, b.x);
+    const float y = Engine::Random::Range(-b.y, b.y);
+    targetLocation = {x, y};
+    targetChosen_ = true;
+  }
   currentTimeActive += Engine::Time::deltaTime();
   if (currentTimeActive > fadeTime) {
     Clear();

@@ -38,4 +38,7 @@ class FireProjectile : public Engine::Component, public ILineBreaker {
   void OnEnable() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  bool targetChosen_ = false;
 };

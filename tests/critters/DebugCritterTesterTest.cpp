@@ -2,7 +2,7 @@
 
 #include "critters/DebugCritterTester.h"
 #include "platform/core/Log.h"
-#include "support/LevelField.h"
+#include "support/SpeciesField.h"
 
 namespace {
 
@@ -27,6 +27,26 @@ TEST_F(DebugCritterTesterTest, EveryCatchWalksTheWholeTestLevelInAgainWithLivesR
   EXPECT_EQ(game->GetActiveCritterCount(), 5) << "three more while the other two stay";
   EXPECT_EQ(game->currentPlayerLives(), 3);
   EXPECT_EQ(cursor->CaptureObjects().size(), 5u);
+}
+
+class BenchSpeciesTest : public TestSupport::SpeciesField {};
+
+TEST_F(BenchSpeciesTest, TheBenchSwitchesToOneSpeciesClearingTheFieldAndItsWebs) {
+  Build(Json::parse(R"({"name": "Bench", "components": [{"type": "DebugCritterTester", "testLevel": "Level 3"}]})"));
+  Seconds(0.1f);
+  auto* bench = world.Find("/Bench")->GetComponent<DebugCritterTester>();
+  Engine::GameObject* web = ObjectPool::SharedInstance->GetPooledObject("SpiderWeb Projectile");
+  web->SetActive(true);
+  bench->UseSpecies("Snail", 2);
+  Seconds(0.1f);
+  EXPECT_FALSE(web->activeSelf());
+  ASSERT_EQ(game->GetActiveCritterCount(), 2);
+  for (Critter* c : game->GetActiveCritterArray()) EXPECT_EQ(c->GetStatsName(), "Snail");
+
+  Engine::LogCapture log;
+  bench->UseSpecies("Dragon", 2);
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Warning, "The test bench has no species \"Dragon\""));
+  EXPECT_EQ(game->GetActiveCritterCount(), 2);
 }
 
 }  // namespace

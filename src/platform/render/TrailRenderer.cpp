@@ -28,6 +28,8 @@ void TrailRenderer::OnEnable() {
   points_.clear();
 }
 
+void TrailRenderer::AddPosition(Vector2 position) { points_.push_back({position, Time::timeAsDouble()}); }
+
 void TrailRenderer::LateUpdate() {
   const double now = Time::timeAsDouble();
   std::erase_if(points_, [&](const Point& p) { return now - p.born > static_cast<double>(time); });

@@ -29,6 +29,8 @@ class TrailRenderer : public Renderer {
   Vector2 GetPosition(int i) const;
   /// Forgets every point.
   void Clear() { points_.clear(); }
+  /// Records a point now, as the newest, wherever the object is.
+  void AddPosition(Vector2 position);
 
   void Draw(DrawList& list, const WorldView& view) override;
   void Describe(Fields& fields) override;

@@ -45,22 +45,34 @@ struct ValueTween final : TweenRecord {
 struct ShakeTween final : TweenRecord {
   ShakeTween(Transform& transform, Vector2 strength, TweenSettings settings)
       : TweenRecord(transform, "shake", std::move(settings)), transform(&transform), strength(strength) {}
-  void Capture() override { rest = transform->localPosition(); }
+  void Capture() override { base = placed = transform->localPosition(); }
   void Apply(float eased) override {
     // A fixed zig-zag by the golden angle: every offset lands somewhere new, and the same
     // shake looks the same every time. `eased` runs 0 to 1; the shake dies as it does.
     ++step;
     const float a = static_cast<float>(step) * 2.3999632f;
     const float k = 1.0f - eased;
-    transform->SetLocalPosition(rest + Vector2{std::cos(a) * strength.x * k, std::sin(a) * strength.y * k});
+    Follow();
+    placed = base + Vector2{std::cos(a) * strength.x * k, std::sin(a) * strength.y * k};
+    transform->SetLocalPosition(placed);
   }
-  void ApplyEnd() override { transform->SetLocalPosition(rest); }
-  void Revert() override { transform->SetLocalPosition(rest); }
+  void ApplyEnd() override { Revert(); }
+  void Revert() override {
+    Follow();
+    transform->SetLocalPosition(base);
+  }
+  // Whatever moved the object since the last offset (a critter walking on while it is shaken)
+  // moves the point it shakes about; an object that kept still comes back exactly.
+  void Follow() {
+    const Vector2 now = transform->localPosition();
+    if (!(now == placed)) base = base + (now - placed);
+  }
 
   // The target's life is checked before every use: the transform lives with its object.
   Transform* transform;
   Vector2 strength;
-  Vector2 rest{};
+  Vector2 base{};    // the position without the shake
+  Vector2 placed{};  // where the shake last put the object
   unsigned step = 0;
 };
 

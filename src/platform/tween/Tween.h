@@ -61,10 +61,11 @@ class Tween {
                             std::function<void(Vector2)> set, Vector2 to, TweenSettings settings);
   static TweenHandle Colour(TweenTarget target, std::string property, std::function<Color()> get,
                             std::function<void(Color)> set, Color to, TweenSettings settings);
-  /// Shakes the object about its local position as it is when the shake starts: offsets up
-  /// to `strength` per axis (world units), dying away over `duration`, back exactly where it
-  /// was at the end. The pattern is fixed, so the same cut shakes the same way every time,
-  /// and draws nothing from the game's random numbers.
+  /// Shakes the object: offsets up to `strength` per axis (world units) about its local
+  /// position, dying away over `duration`. An object that keeps still ends exactly where it
+  /// was; one that something else moves meanwhile keeps that movement. The pattern is fixed,
+  /// so the same cut shakes the same way every time, and draws nothing from the game's
+  /// random numbers.
   static TweenHandle Shake(Transform& transform, Vector2 strength, float duration, TweenSettings settings = {});
 
   /// How many tweens the current world is running (waiting out their delay included).

@@ -102,6 +102,9 @@ CallOutcome CallOperation(GameObject& object, std::string_view call, const Json&
     CallOutcome outcome;
     Fields fields = Fields::Caller(op, args, outcome);
     fields.Operation("SetActive", [&object](bool active) { object.SetActive(active); });
+    // Placing an object by hand: a scripted run puts a critter exactly where it needs one.
+    fields.Operation("SetPosition", [&object](Vector2 at) { object.transform().SetPosition(at); });
+    fields.Operation("SetRotation", [&object](float degrees) { object.transform().SetRotation(degrees); });
     if (outcome.found) return outcome;
     outcome.error = "\"" + object.Path() + "\" has no operation \"" + std::string(call) + "\"";
     return outcome;
