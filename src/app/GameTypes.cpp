@@ -5,6 +5,7 @@
 #include "foundations/FoundationTypes.h"
 #include "gameflow/GameflowTypes.h"
 #include "interface/InterfaceTypes.h"
+#include "persistence/PersistenceTypes.h"
 #include "platform/PlatformTypes.h"
 #include "playground/PlaygroundTypes.h"
 
@@ -14,6 +15,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
   RegisterCaptureTypes(types);
   RegisterCritterTypes(types);
   RegisterGameflowTypes(types);
+  RegisterPersistenceTypes(types);
   RegisterInterfaceTypes(types);
   RegisterPlaygroundTypes(types);
 }

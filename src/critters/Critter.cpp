@@ -93,9 +93,9 @@ void Critter::Initialise(CritterData& data) {
     a->Rebind();  // a pooled critter starts its new life fresh, not mid-attack
   }
   // The look itself is chosen as the critter is switched on, by the censor switch.
-  if (CritterCensor* censor = gameObject().GetComponent<CritterCensor>()) {
-    censor->overrideController = data.censorController;  // none: the species has no milder look
-    if (data.critterAnimator) censor->defaultController = data.critterAnimator;
+  if (CritterCensor* censor = gameObject().GetComponent<CritterCensor>(); censor && data.censorController) {
+    censor->overrideController = data.censorController;
+    censor->defaultController = data.critterAnimator;
   }
   if (a) a->speed = animatorSpeed;
   BugInitialise();
