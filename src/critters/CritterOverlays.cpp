@@ -53,6 +53,11 @@ void HealthBar::Awake() {
 }
 
 void HealthBar::LateUpdate() {
+  Place();
+  if (const Critter* bug = parentBug.Get()) barDisplay = HealthShare(*bug);
+}
+
+void HealthBar::Place() {
   Engine::GameObject* cameraObject = mainCamera.Get();
   const Engine::Camera* camera = cameraObject ? cameraObject->GetComponent<Engine::Camera>() : nullptr;
   if (camera) {
@@ -62,7 +67,6 @@ void HealthBar::LateUpdate() {
     const Vector2 screen = camera->WorldToScreenPoint({at.x, -at.y});
     pos = {screen.x - size.x * 0.5f, screen.y + yOffset};
   }
-  if (const Critter* bug = parentBug.Get()) barDisplay = HealthShare(*bug);
 }
 
 // GCC 12 wrongly takes the clip commands' moves into the command list for reads of
@@ -72,6 +76,7 @@ void HealthBar::LateUpdate() {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 void HealthBar::DrawOverlay(Engine::DrawList& list) {
+  Place();  // for the screen being drawn, which a screenshot may size apart from the game's
   // The layout is y down from the top of the screen; drawing is y up from the bottom.
   const float top = static_cast<float>(Engine::Screen::height()) - pos.y;
   const Engine::Rect box{pos.x, top - size.y, size.x, size.y};

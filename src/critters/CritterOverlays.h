@@ -44,6 +44,10 @@ class HealthBar : public Engine::ScreenOverlay {
  protected:
   void Awake() override;
   void LateUpdate() override;
+
+ private:
+  /// `pos` for the bar's object where it is now, on the screen as it is now.
+  void Place();
 };
 
 /// A ring round a critter that empties as its hit points go, turning from green to red. The

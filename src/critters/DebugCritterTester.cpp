@@ -40,6 +40,7 @@ void DebugCritterTester::UseSpecies(const std::string& species, int count) {
     game->ClearActiveCritters();
   }
   LevelManager::ClearArtifacts.Raise();
+  StopAllRoutines();  // a spawn already under way would bring the old species back
   StartRoutine(Spawn());
 }
 
