@@ -1,5 +1,7 @@
 #include "critters/Snail.h"
 
+#include <vector>
+
 #include "capture/GameCursor.h"
 #include "critters/SelfWandering.h"
 #include "foundations/utilities/ShapeUtilities.h"
@@ -15,7 +17,12 @@ void Snail::Describe(Engine::Fields& fields) {
   fields("collisionLayer", collisionLayer);
   fields.State("currentMovementDirection", currentMovementDirection);
   fields.State("timeSinceLastDecision", timeSinceLastDecision);
-  fields.State("trailPoints", snailTrail ? snailTrail->positionCount() : 0);
+  // The corners the line is checked against, from the snail back along its slime.
+  std::vector<Vector2> corners;
+  if (const Engine::TrailRenderer* trail = snailTrail.Get()) {
+    for (int i = trail->positionCount() - 1; i >= 1; i -= trailStride) corners.push_back(trail->GetPosition(i));
+  }
+  fields.State("trailCorners", corners);
 }
 
 void Snail::BugInitialise() {
