@@ -1,5 +1,8 @@
-// One frame of a busy level, from the game's own content and its Main scene: 100 ladybugs
-// walking and wandering over the field (the edge bounce keeping them in), the finger drawing
+// One frame of a busy level, from the game's own content and its Main scene: 100 critters
+// walking and wandering over the field (the edge bounce keeping them in), either all
+// ladybugs or 20 of each species (the slater bugs rolling at the finger when caught, the
+// snails leaving slime that is checked against the line every frame, the spiders shooting
+// webs, the fire ants raining fire every few seconds), the finger drawing
 // a full line (51 points, every segment cast and checked for a closed loop each frame), and
 // the nets carrying a caught critter off every 0.4 s, so four are in the air at once; each
 // caught critter is replaced from the pool, as the endless mode does, to keep 100 on the
@@ -7,9 +10,10 @@
 // line would be cut within a few points, and an uncut full line is the most casting a frame
 // can do.
 //
-//   BM_LevelFrame_Logic          the game logic alone: one headless world step
-//   BM_LevelFrame_Draw/1080/1920/M the drawing of the frame on the offscreen (software)
-//                                backend, in the day (M 0) and the night (M 1)
+//   BM_LevelFrame_Logic/S          the game logic alone: one headless world step, S 0 for
+//                                  ladybugs, 1 for the five species mixed
+//   BM_LevelFrame_Draw/1080/1920/M/S the drawing of the frame on the offscreen (software)
+//                                  backend, in the day (M 0) and the night (M 1)
 //
 // Targets: logic under 0.5 ms a frame; drawing at 60 frames a second or better.
 #include <benchmark/benchmark.h>
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "app/GameTypes.h"
@@ -25,6 +30,7 @@
 #include "capture/GameCursor.h"
 #include "critters/Critter.h"
 #include "critters/CritterData.h"
+#include "foundations/pool/ObjectPool.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelManager.h"
 #include "gameflow/LevelScriptableObject.h"
@@ -45,7 +51,7 @@ constexpr int kFramesBetweenCatches = 24;  // 0.4 s: a net lasts 1.5 s, so about
 /// The Main scene playing a level of 100 ladybugs, driven one frame at a time.
 class BusyLevel {
  public:
-  explicit BusyLevel(LightingType mood = LightingType::Day) {
+  explicit BusyLevel(LightingType mood = LightingType::Day, bool mixed = false) {
     RegisterGameTypes(content_.types());
     content_.Load(CRITTERLOOP_CONTENT_DIR);
     Engine::WorldDef def;
@@ -64,8 +70,10 @@ class BusyLevel {
     level->levelBackground = "levels/background_meadow";
     level->levelForeground = "levels/foreground_meadow";
     level->lighting = mood;
-    ladybug_ = content_.Find<CritterData>("LadyBug");
-    level->bugScriptableObjects.assign(kCritters, ladybug_);
+    const std::vector<std::string> kinds =
+        mixed ? std::vector<std::string>{"LadyBug", "SlaterBug", "Snail", "Spider", "FireAnt"} : std::vector<std::string>{"LadyBug"};
+    for (int i = 0; i < kCritters; ++i)
+      level->bugScriptableObjects.push_back(content_.Find<CritterData>(kinds[static_cast<std::size_t>(i) % kinds.size()]));
     LevelManager* levels = LevelManager::Instance();
     levels->levels.push_back(level);
     levels->SetupLevel(static_cast<int>(levels->levels.size()) - 1);
@@ -77,6 +85,16 @@ class BusyLevel {
   ~BusyLevel() { world_->Clear(); }
 
   Engine::World& world() { return *world_; }
+
+  /// Webs and fire on the field now.
+  int Projectiles() const {
+    int n = 0;
+    for (const auto& pooled : ObjectPool::SharedInstance->pooledObjects) {
+      const Engine::GameObject* o = pooled.Get();
+      if (o && o->activeSelf() && (o->CompareTag("SpiderWeb Projectile") || o->CompareTag("ProjectileFire"))) ++n;
+    }
+    return n;
+  }
 
   /// The finger moves on, a critter may be caught and replaced, then one world step.
   void Advance() {
@@ -104,13 +122,16 @@ class BusyLevel {
     }
   }
 
-  // What a loop round a 1-hit-point ladybug does to it; a fresh one walks in to replace it.
+  // What loops round a critter do to it until it is caught; a fresh one of its species walks
+  // in to replace it.
   void CatchOne() {
     GameManager* game = GameManager::Instance();
     const std::vector<Critter*> field = game->GetActiveCritterArray();
     if (field.empty()) return;
-    field[static_cast<std::size_t>(frame_ / kFramesBetweenCatches) % field.size()]->OnCaptureSuccess();
-    if (Critter* fresh = ladybug_->SpawnBug()) {
+    Critter* caught = field[static_cast<std::size_t>(frame_ / kFramesBetweenCatches) % field.size()];
+    const std::shared_ptr<CritterData> species = caught->critterData;
+    while (caught->currentHealthPoints() > 0) caught->OnCaptureSuccess();
+    if (Critter* fresh = species ? species->SpawnBug() : nullptr) {
       fresh->StopBugMovement();
       fresh->transform().SetPosition({0.0f, -Critter::actualScreenBounds().y - 1.0f});
       fresh->MoveCritterToPoint({0.0f, 0.0f});
@@ -120,7 +141,6 @@ class BusyLevel {
 
   Engine::Content content_;
   std::unique_ptr<Engine::World> world_;
-  std::shared_ptr<CritterData> ladybug_;
   long frame_ = 0;
   bool fingerDown_ = false;
 };
@@ -129,21 +149,21 @@ void Report(benchmark::State& state, BusyLevel& level) {
   state.counters["critters"] = static_cast<double>(GameManager::Instance()->GetActiveCritterCount());
   state.counters["linePoints"] = static_cast<double>(GameCursor::Instance()->GetLinePositionsCount());
   state.counters["netsFlying"] = static_cast<double>(CaptureNet::Instance()->netsFlying());
-  (void)level;
+  state.counters["websAndFire"] = static_cast<double>(level.Projectiles());
 }
 
 void BM_LevelFrame_Logic(benchmark::State& state) {
-  BusyLevel level;
+  BusyLevel level(LightingType::Day, state.range(0) != 0);
   for (auto _ : state) level.Advance();
   Report(state, level);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LevelFrame_Logic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame_Logic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelFrame_Draw(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  BusyLevel level(state.range(2) == 0 ? LightingType::Day : LightingType::Night);
+  BusyLevel level(state.range(2) == 0 ? LightingType::Day : LightingType::Night, state.range(3) != 0);
   Engine::OffscreenTarget target(width, height);
   if (!target.ok()) {
     state.SkipWithError("no offscreen target");
@@ -169,7 +189,12 @@ void BM_LevelFrame_Draw(benchmark::State& state) {
   Report(state, level);
   state.SetItemsProcessed(state.iterations());  // items per second = frames per second
 }
-// The third argument is the level's mood: 0 the plain day, 1 the night with its point lights.
-BENCHMARK(BM_LevelFrame_Draw)->Args({1080, 1920, 0})->Args({1080, 1920, 1})->Unit(benchmark::kMillisecond);
+// The third argument is the level's mood (0 the plain day, 1 the night with its point
+// lights), the fourth the critters (0 ladybugs, 1 the five species).
+BENCHMARK(BM_LevelFrame_Draw)
+    ->Args({1080, 1920, 0, 0})
+    ->Args({1080, 1920, 1, 0})
+    ->Args({1080, 1920, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

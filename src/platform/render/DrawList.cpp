@@ -84,6 +84,27 @@ void DrawList::AddPolyline(const std::vector<Vector2>& points, const std::vector
   if (!mesh.indices.empty()) Add(std::move(mesh));
 }
 
+void DrawList::AddStrip(const std::vector<Vector2>& points, const std::vector<float>& widths,
+                        const std::vector<Color>& colors) {
+  const std::size_t n = points.size();
+  if (n < 2 || widths.size() != n || colors.size() != n) return;
+  Mesh mesh;
+  mesh.vertices.reserve(n * 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    // The direction through the point: from its neighbour before to its neighbour after.
+    Vector2 along = (points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0]).Normalized();
+    if (along == Vector2{} && i > 0) along = (points[i] - points[i - 1]).Normalized();
+    const Vector2 side = Vector2{-along.y, along.x} * (widths[i] * 0.5f);
+    mesh.vertices.push_back({points[i] + side, colors[i], {}});
+    mesh.vertices.push_back({points[i] - side, colors[i], {}});
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const int a = static_cast<int>(2 * i);
+    mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+  }
+  Add(std::move(mesh));
+}
+
 void DrawList::AddRadialFill(const std::string& art, const Rect& rect, float fillAmount, Color tint,
                              bool clockwise, float startDegreesFromTop) {
   fillAmount = std::clamp(fillAmount, 0.0f, 1.0f);

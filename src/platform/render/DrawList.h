@@ -92,6 +92,11 @@ class DrawList {
   /// Like AddPolyline, with a width and colour per point (a trail that thins as it ages).
   void AddPolyline(const std::vector<Vector2>& points, const std::vector<float>& widths,
                    const std::vector<Color>& colors);
+  /// A thick strip through the points, a width and colour per point, its sides bent at each
+  /// point half way between the two segments there: one seamless band with no piece drawn
+  /// twice, so a translucent trail keeps one even shade. Fewer than two points draw nothing.
+  void AddStrip(const std::vector<Vector2>& points, const std::vector<float>& widths,
+                const std::vector<Color>& colors);
   /// A picture shown only over fillAmount of a full turn about its centre (a radial health
   /// fill), starting from the top, or `startDegreesFromTop` further on, and turning clockwise
   /// or counter-clockwise. `art` empty fills with plain colour.

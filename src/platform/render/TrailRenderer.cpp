@@ -54,7 +54,7 @@ void TrailRenderer::Draw(DrawList& list, const WorldView& view) {
   for (const Point& p : points_) add(p.position, now - p.born);
   // The trail reaches the object itself, not only its last recorded point.
   if (emitting) add(transform().position(), 0.0);
-  list.AddPolyline(screen, widths, colors);
+  list.AddStrip(screen, widths, colors);
 }
 
 void TrailRenderer::Describe(Fields& fields) {

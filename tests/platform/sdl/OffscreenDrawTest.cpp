@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/ProjectSettings.h"
@@ -105,6 +107,22 @@ TEST_F(OffscreenDrawTest, ScreenSizedGroundAndFrameDrawTheirPixelsWithoutTheClea
   target.DrawWorld(world);
   ExpectColor(target, 600, 600, 0, 0, 0);
   ExpectColor(target, 60, 600, 0, 255, 0);
+}
+
+TEST_F(OffscreenDrawTest, AStripThroughClosePointsIsOneEvenTranslucentBand) {
+  // A trail's points lie closer than its width; every pixel of the band is covered once,
+  // so a half-transparent white over black reads the same at a point as between two.
+  std::vector<Engine::Vector2> points;
+  for (int i = 0; i <= 8; ++i) points.push_back({10.0f + 10.0f * static_cast<float>(i), 50.0f});
+  Engine::DrawList list;
+  list.AddStrip(points, std::vector<float>(points.size(), 20.0f),
+                std::vector<Engine::Color>(points.size(), Engine::Color{1, 1, 1, 0.5f}));
+  OffscreenTarget target(100, 100);
+  target.Draw(list);
+  ExpectColor(target, 50, 50, 128, 128, 128);  // at a point
+  ExpectColor(target, 55, 50, 128, 128, 128);  // between two
+  ExpectColor(target, 55, 57, 128, 128, 128);  // near the edge
+  ExpectColor(target, 55, 65, 0, 0, 0);        // beyond half the width
 }
 
 TEST_F(OffscreenDrawTest, LineRunsFromItsStartColourToItsEndColour) {
