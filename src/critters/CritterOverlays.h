@@ -38,6 +38,10 @@ class HealthBar : public Engine::ScreenOverlay {
   Engine::Handle<Engine::GameObject> mainCamera;
   Engine::Handle<Critter> parentBug;
 
+  /// Under every interface canvas: a won or lost panel covers the bars of critters still on
+  /// the field.
+  HealthBar() { overlayOrder = -1000; }
+
   void DrawOverlay(Engine::DrawList& list) override;
   void Describe(Engine::Fields& fields) override;
 
