@@ -6,6 +6,7 @@
 #include "gameflow/GameflowTypes.h"
 #include "interface/InterfaceTypes.h"
 #include "persistence/PersistenceTypes.h"
+#include "services/ServicesTypes.h"
 #include "platform/PlatformTypes.h"
 #include "playground/PlaygroundTypes.h"
 
@@ -16,6 +17,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
   RegisterCritterTypes(types);
   RegisterGameflowTypes(types);
   RegisterPersistenceTypes(types);
+  RegisterServicesTypes(types);
   RegisterInterfaceTypes(types);
   RegisterPlaygroundTypes(types);
 }

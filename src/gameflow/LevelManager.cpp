@@ -7,6 +7,8 @@
 #include "capture/GameCursor.h"
 #include "critters/Critter.h"
 #include "foundations/utilities/ShapeUtilities.h"
+#include "persistence/ProjectPreferencesManager.h"
+#include "persistence/Statistics.h"
 #include "foundations/variables/BoolVariable.h"
 #include "gameflow/AudioManager.h"
 #include "gameflow/GameManager.h"
@@ -47,12 +49,18 @@ void LevelManager::Describe(Engine::Fields& fields) {
 }
 
 void LevelManager::Start() {
-  // The progress record's loaded event will hand over the saved highest level here
-  // (OnProgressLoaded); until saves exist the run starts from the first level.
+  // The saved highest level comes with each load of the progress record; one loaded before
+  // this scene started is taken at once.
+  if (ProjectPreferencesManager* progress = ProjectPreferencesManager::Instance()) {
+    progress_ = progress->handleAs<ProjectPreferencesManager>();
+    progress->OnDataLoaded.Add(this, &LevelManager::OnDataLoaded);
+    if (progress->currentlyLoadedData) OnProgressLoaded(progress->currentlyLoadedData->maxPlayableLevel);
+  }
   SetEnabled(false);
 }
 
 void LevelManager::OnDestroy() {
+  if (ProjectPreferencesManager* progress = progress_.Get()) progress->OnDataLoaded.Remove(this, &LevelManager::OnDataLoaded);
   if (listeningForNoHealth_) GameManager::NoHealthDelegate.Remove(this, &LevelManager::OnAllHealthLost);
   listeningForNoHealth_ = false;
   Singleton<LevelManager>::OnDestroy();
@@ -162,13 +170,18 @@ void LevelManager::End(bool didPlayerDie) {
     // The analytics report of a won level goes here once analytics exist.
     SaveProgress();
   }
-  // The catch statistics are saved here at every level end once they exist.
+  // The catches of the level, and of any endless run since the last level, are kept.
+  Statistics::Save();
   if (GameCursor* cursor = Cursor()) cursor->DeactivateCursor();
 }
 
 void LevelManager::SaveProgress() {
-  // The progress record stores maxPlayableLevel across runs once saves exist; until then
-  // it lives for the run.
+  ProjectPreferencesManager* progress = ProjectPreferencesManager::Instance();
+  if (!progress) return;  // a scene without saves (the bench, tests): the run keeps it
+  std::optional<SaveDataClass>& record = progress->GetLoadedData();
+  if (!record) return;  // still loading: the level mode never plays before the load ends
+  record->maxPlayableLevel = maxPlayableLevel;
+  progress->SaveData();
 }
 
 void LevelManager::PlayNextLevel() {

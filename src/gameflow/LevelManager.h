@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundations/Singleton.h"
+#include "persistence/SaveDataClass.h"
 #include "platform/core/Event.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Vector2.h"
@@ -17,6 +18,7 @@ class Button;
 class BoolVariable;
 class Critter;
 class LevelScriptableObject;
+class ProjectPreferencesManager;
 class UIPanelTween;
 
 /// The level mode: an ordered list of authored levels. Setting a level up clears the field
@@ -90,8 +92,10 @@ class LevelManager : public Singleton<LevelManager> {
  private:
   void SpawnLevel(const LevelScriptableObject& level);
   void OnAllHealthLost();
+  void OnDataLoaded(SaveDataClass record) { OnProgressLoaded(record.maxPlayableLevel); }
   /// Keeps the highest playable level for the next run.
   void SaveProgress();
 
   bool listeningForNoHealth_ = false;
+  Engine::Handle<ProjectPreferencesManager> progress_;  // whose loads this listens to
 };

@@ -1,0 +1,134 @@
+#include "persistence/Statistics.h"
+
+#include <map>
+
+#include "critters/Critter.h"
+#include "persistence/DataSaveLoad.h"
+#include "platform/core/World.h"
+#include "services/SocialIntegration.h"
+
+namespace {
+
+/// The world's table: counts in first-counted order, and each name's listeners.
+struct StatisticsTable final : Engine::WorldService {
+  explicit StatisticsTable(Engine::World&) {}
+  std::vector<std::pair<std::string, std::uint32_t>> counts;
+  std::map<std::string, std::vector<std::pair<Engine::HandlerKey, Statistics::ChangeEvent>>> changeEvents;
+
+  std::uint32_t* Find(const std::string& name) {
+    for (auto& [n, c] : counts)
+      if (n == name) return &c;
+    return nullptr;
+  }
+  std::uint32_t& At(const std::string& name) {
+    if (std::uint32_t* c = Find(name)) return *c;
+    counts.emplace_back(name, 0u);
+    return counts.back().second;
+  }
+};
+
+StatisticsTable* Table() {
+  Engine::World* world = Engine::World::TryCurrent();
+  return world ? &world->Service<StatisticsTable>() : nullptr;
+}
+
+void RaiseChange(StatisticsTable& table, const std::string& name, ChangeCause cause) {
+  const auto it = table.changeEvents.find(name);
+  if (it == table.changeEvents.end() || it->second.empty()) return;
+  const std::uint32_t count = table.At(name);
+  const auto listeners = it->second;  // a listener may unsubscribe while it is called
+  for (const auto& [key, callback] : listeners) callback(count, cause);
+}
+
+}  // namespace
+
+void Statistics::IncrementCritterStatistic(const Critter& critter) { IncrementCritterStatistic(critter.GetStatsName()); }
+
+void Statistics::IncrementCritterStatistic(const std::string& name) { IncreaseCritterStatistic(name, 1); }
+
+void Statistics::IncreaseCritterStatistic(const std::string& name, std::uint32_t amount) {
+  StatisticsTable* table = ::Table();
+  if (!table) return;
+  std::uint32_t& count = table->At(name);
+  // A count that would pass the largest one stays there instead of starting again from 0.
+  count = amount > UINT32_MAX - count ? UINT32_MAX : count + amount;
+  RaiseChange(*table, name, ChangeCause::Update);
+}
+
+void Statistics::SetCritterStatistic(const std::string& name, std::uint32_t amount, ChangeCause cause) {
+  StatisticsTable* table = ::Table();
+  if (!table) return;
+  table->At(name) = amount;
+  RaiseChange(*table, name, cause);
+}
+
+std::uint32_t Statistics::GetCaughtCritterCount(const std::string& critterName) {
+  StatisticsTable* table = ::Table();
+  const std::uint32_t* count = table ? table->Find(critterName) : nullptr;
+  return count ? *count : 0u;
+}
+
+std::vector<std::pair<std::string, std::uint32_t>> Statistics::Table() {
+  const StatisticsTable* table = ::Table();
+  return table ? table->counts : std::vector<std::pair<std::string, std::uint32_t>>{};
+}
+
+void Statistics::Save() {
+  SavedStatistics saved;
+  for (const auto& [name, count] : Table()) saved.stats.push_back({name, count});
+  DataSaveLoad::SaveObject(SAVE_FILE_NAME, saved);
+}
+
+void Statistics::Load() {
+  DataSaveLoad::ReadSavedObject<SavedStatistics>(
+      SAVE_FILE_NAME,
+      [](SavedStatistics saved) {
+        // A load merges: names counted in memory but not in the file keep their counts.
+        for (const CaughtStat& stat : saved.stats) SetCritterStatistic(stat.name, stat.count, ChangeCause::Load);
+        OnLoadAttempt.Raise();
+      },
+      [] { OnLoadAttempt.Raise(); });
+}
+
+Engine::HandlerKey Statistics::SubscribeChangeEvent(const std::string& name, ChangeEvent callback) {
+  const Engine::HandlerKey key = Engine::HandlerKey::Unique();
+  if (StatisticsTable* table = ::Table()) table->changeEvents[name].emplace_back(key, std::move(callback));
+  return key;
+}
+
+void Statistics::UnsubscribeChangeEvent(const std::string& name, const Engine::HandlerKey& key) {
+  StatisticsTable* table = ::Table();
+  if (!table) return;
+  const auto it = table->changeEvents.find(name);
+  if (it == table->changeEvents.end()) return;
+  std::erase_if(it->second, [&](const auto& entry) { return entry.first == key; });
+}
+
+// ---- StatisticsManager -----------------------------------------------------------------
+
+void StatisticsManager::Describe(Engine::Fields& fields) {
+  Engine::Json table = Engine::Json::object();
+  for (const auto& [name, count] : Statistics::Table()) table[name] = count;
+  fields.State("caughtCritterStats", table);
+  fields.Operation("Save", [] { Statistics::Save(); });
+  fields.Operation("Load", [] { Statistics::Load(); });
+}
+
+void StatisticsManager::OnEnable() {
+  Critter::critterCaptureDelegate.Add(this, &StatisticsManager::OnCaught);
+  SocialIntegration::OnSignInAttempt.Add(this, &StatisticsManager::OnSignInAttempt);
+  listening_ = true;
+}
+
+void StatisticsManager::OnDisable() {
+  if (!listening_) return;
+  Critter::critterCaptureDelegate.Remove(this, &StatisticsManager::OnCaught);
+  SocialIntegration::OnSignInAttempt.Remove(this, &StatisticsManager::OnSignInAttempt);
+  listening_ = false;
+}
+
+void StatisticsManager::OnCaught(Critter* critter) {
+  if (critter) Statistics::IncrementCritterStatistic(*critter);
+}
+
+void StatisticsManager::OnSignInAttempt(bool success) { Statistics::Load(success); }

@@ -1,0 +1,97 @@
+#include "services/LoginLoadScreen.h"
+
+#include "persistence/DataSaveLoad.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/core/reflection/Fields.h"
+#include "platform/services/GameServices.h"
+#include "platform/ui/Text.h"
+#include "services/SocialIntegration.h"
+
+void LoginLoadScreen::Describe(Engine::Fields& fields) {
+  fields("onLogin", onLogin)("onLoad", onLoad)("loadingTextMesh", loadingTextMesh)("loadingText", loadingText)(
+      "maxLoadingDots", maxLoadingDots)("addNewDotTime", addNewDotTime);
+  fields.State("currentLoadingDots", currentLoadingDots);
+  fields.State("loadingTime", loadingTime);
+  fields.State("loaded", loaded_);
+  fields.Operation("Login", [this] { Login(); });
+}
+
+void LoginLoadScreen::Start() { Login(); }
+
+void LoginLoadScreen::OnDestroy() {
+  if (listening_) SocialIntegration::OnSignInAttempt.Remove(this, &LoginLoadScreen::OnSignInAttempt);
+  listening_ = false;
+}
+
+void LoginLoadScreen::Login() {
+  if (!listening_) SocialIntegration::OnSignInAttempt.Add(this, &LoginLoadScreen::OnSignInAttempt);
+  listening_ = true;
+  // Signed in already (a second loading screen in one run): no attempt will come, so this
+  // one counts as a successful attempt and the game still loads.
+  if (SocialIntegration::IsSignedIn()) {
+    SocialIntegration::Initialize();
+    SocialIntegration::SignInCallback(true);
+    return;
+  }
+  SocialIntegration::Initialize();
+}
+
+void LoginLoadScreen::OnSignInAttempt(bool /*success*/) {
+  onLogin.Invoke();
+  StartRoutine(WaitForReads());
+}
+
+Engine::Routine LoginLoadScreen::WaitForReads() {
+  auto next = Engine::NextFrame();
+  co_await next;
+  for (;;) {
+    auto end = Engine::EndOfFrame();
+    co_await end;
+    if (!DataSaveLoad::IsLoading()) break;
+  }
+  loaded_ = true;
+  onLoad.Invoke();
+}
+
+void LoginLoadScreen::Update() {
+  Engine::Text* label = loadingTextMesh.Get();
+  if (!label) return;
+  loadingTime += Engine::Time::deltaTime();
+  if (loadingTime <= addNewDotTime) return;
+  loadingTime = 0.0f;
+  if (currentLoadingDots > maxLoadingDots) currentLoadingDots = 0;
+  label->text = loadingText + std::string(static_cast<std::size_t>(currentLoadingDots + 1), '.');
+  ++currentLoadingDots;
+}
+
+// ---- LeaderboardManager ----------------------------------------------------------------
+
+namespace {
+Engine::GameServices* Services() {
+  Engine::World* world = Engine::World::TryCurrent();
+  return world ? Engine::GameServicesOf(*world) : nullptr;
+}
+}  // namespace
+
+void LeaderboardManager::SubmitScore(std::int64_t score, const std::string& leaderboardID) {
+  Engine::GameServices* services = Services();
+  if (!services) {
+    Engine::Log::Info("Score uploaded with False");
+    return;
+  }
+  services->ReportScore(leaderboardID, score, [](bool ok) { Engine::Log::Info(std::string("Score uploaded with ") + (ok ? "True" : "False")); });
+}
+
+void LeaderboardManager::GetPlayerScore(const std::string& leaderboardID, std::function<void(std::int64_t)> callback) {
+  Engine::GameServices* services = Services();
+  if (!services) {
+    callback(kNoScore);
+    return;
+  }
+  services->LoadScores(leaderboardID, 1,
+                       [callback](bool ok, std::vector<Engine::LeaderboardEntry>, std::optional<Engine::LeaderboardEntry> player) {
+                         callback(ok && player ? player->score : kNoScore);
+                       });
+}

@@ -1,0 +1,61 @@
+#include "services/SocialIntegration.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/GameServices.h"
+
+namespace {
+
+struct SocialState final : Engine::WorldService {
+  explicit SocialState(Engine::World&) {}
+  bool initialized = false;
+};
+
+Engine::GameServices* Services() {
+  Engine::World* world = Engine::World::TryCurrent();
+  return world ? Engine::GameServicesOf(*world) : nullptr;
+}
+
+}  // namespace
+
+bool SocialIntegration::Initialized() {
+  Engine::World* world = Engine::World::TryCurrent();
+  const SocialState* state = world ? world->FindService<SocialState>() : nullptr;
+  return state && state->initialized;
+}
+
+bool SocialIntegration::IsSignedIn() {
+  const Engine::GameServices* services = Services();
+  return services && services->IsAuthenticated();
+}
+
+std::string SocialIntegration::UserName() {
+  const Engine::GameServices* services = Services();
+  return services ? services->UserName() : std::string();
+}
+
+void SocialIntegration::Initialize() {
+  if (Engine::World* world = Engine::World::TryCurrent()) world->Service<SocialState>().initialized = true;
+  SignIn();
+}
+
+void SocialIntegration::SignIn() {
+  if (IsSignedIn()) return;
+  Engine::GameServices* services = Services();
+  if (!services) {
+    SignInCallback(false);  // a game run without services plays signed out
+    return;
+  }
+  services->Authenticate([](bool success) { SignInCallback(success); });
+}
+
+void SocialIntegration::SignInCallback(bool success) {
+  Engine::Log::Info(success ? "(Vesprin/SocialIntegration): Signed in as: " + UserName()
+                            : std::string("(Vesprin/SocialIntegration): Sign-in failed"));
+  if (!OnSignInAttempt.Empty()) OnSignInAttempt.Raise(success);
+}
+
+void SocialIntegration::SignOut() {
+  Engine::Log::Info("Signed out");
+  if (Engine::GameServices* services = Services()) services->SignOut();
+}
