@@ -9,6 +9,7 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/Trace.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -55,7 +56,8 @@ int RunHeadless(const CommandLine& options) {
   const int shotFrame = options.screenshot.empty() ? -1 : (options.at >= 0 ? options.at : options.frames);
   bool shotOk = true;
   if (shotFrame == 0) shotOk = TakeScreenshot(world, options);
-  for (int frame = 1; frame <= options.frames; ++frame) {
+  Engine::Application::InstallQuitSignals();
+  for (int frame = 1; frame <= options.frames && !Engine::Application::QuitRequested(); ++frame) {
     world.Step(options.frameTime);
     player.AfterFrame(true);
     if (frame == shotFrame) shotOk = TakeScreenshot(world, options);
@@ -63,6 +65,10 @@ int RunHeadless(const CommandLine& options) {
   if (player.left() > 0)
     Engine::Log::Warning("The run ended after " + std::to_string(options.frames) + " frames with " +
                          std::to_string(player.left()) + " script actions not done");
+  {
+    const Engine::World::Scope current(world);
+    Engine::Application::Quitting.Raise();  // traced like any game event's aftermath
+  }
   world.Clear();
   for (const auto& stop : stopListening) stop();
   // A screenshot asked for and not written, a save or preference that did not reach the

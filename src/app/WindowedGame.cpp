@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/GameSession.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/SdlAudio.h"
@@ -45,14 +46,19 @@ int RunWindowed(const CommandLine& options) {
   // load carries over to the device.
   Engine::InstallSdlAudio(world);
 
+  Engine::Application::InstallQuitSignals();
   double last = window->Seconds();
-  while (window->PumpEvents(world)) {
+  while (window->PumpEvents(world) && !Engine::Application::QuitRequested()) {
     const double start = window->Seconds();
     const float dt = static_cast<float>(std::clamp(start - last, 0.0, kLongestFrame));
     last = start;
     world.Step(dt, dt);
     window->Present(world);
     window->WaitForFrameEnd(start, kFrameSeconds);
+  }
+  {
+    const Engine::World::Scope current(world);
+    Engine::Application::Quitting.Raise();
   }
   return ReportFailedWrites(world) ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "critters/Critter.h"
 #include "persistence/DataSaveLoad.h"
+#include "platform/core/Application.h"
 #include "platform/core/World.h"
 #include "services/SocialIntegration.h"
 
@@ -117,6 +118,7 @@ void StatisticsManager::Describe(Engine::Fields& fields) {
 void StatisticsManager::OnEnable() {
   Critter::critterCaptureDelegate.Add(this, &StatisticsManager::OnCaught);
   SocialIntegration::OnSignInAttempt.Add(this, &StatisticsManager::OnSignInAttempt);
+  Engine::Application::Quitting.Add(this, &StatisticsManager::OnQuitting);
   listening_ = true;
 }
 
@@ -124,6 +126,7 @@ void StatisticsManager::OnDisable() {
   if (!listening_) return;
   Critter::critterCaptureDelegate.Remove(this, &StatisticsManager::OnCaught);
   SocialIntegration::OnSignInAttempt.Remove(this, &StatisticsManager::OnSignInAttempt);
+  Engine::Application::Quitting.Remove(this, &StatisticsManager::OnQuitting);
   listening_ = false;
 }
 
@@ -132,3 +135,7 @@ void StatisticsManager::OnCaught(Critter* critter) {
 }
 
 void StatisticsManager::OnSignInAttempt(bool success) { Statistics::Load(success); }
+
+// Catches since the last level end (an endless run, a level left half way) are kept when the
+// game is closed in order.
+void StatisticsManager::OnQuitting() { Statistics::Save(); }

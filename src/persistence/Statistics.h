@@ -73,6 +73,7 @@ class StatisticsManager : public Singleton<StatisticsManager> {
  private:
   void OnCaught(Critter* critter);
   void OnSignInAttempt(bool success);
+  void OnQuitting();
   bool listening_ = false;
 };
 

@@ -62,6 +62,8 @@ TEST(LevelScenarioTest, TheFirstLevelIsWonWithALoopAndLostWithThreeCuts) {
     EXPECT_EQ(LevelEvents(run), c.events) << c.script;
     EXPECT_EQ(MaxPlayableLevel(run), c.maxPlayableLevel) << c.script;
     for (const Json& line : run.lines) {
+      // A first start has no save files yet; the save store says so for each record.
+      if (line.value("text", "").starts_with("Failed to read file ")) continue;
       EXPECT_NE(line.value("level", ""), "error") << c.script << ": " << line.dump();
     }
   }

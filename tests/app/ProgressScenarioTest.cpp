@@ -1,0 +1,43 @@
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Json.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+using Engine::Json;
+using TestSupport::ProgramRun;
+using TestSupport::RunProgram;
+
+const std::string kScenarios = std::string(CRITTERLOOP_TEST_DIR) + "/scenarios/";
+
+// A component's state in the last dump of an object.
+Json LastState(const ProgramRun& run, const std::string& path, const std::string& type) {
+  Json state;
+  for (const Json& line : run.lines) {
+    if (line.value("dump", "") != path) continue;
+    for (const Json& c : line["state"]["components"])
+      if (c["type"] == type) state = c;
+  }
+  return state;
+}
+
+TEST(ProgressScenarioTest, AWonLevelAndItsCatchesSurviveARestart) {
+  const auto data = std::filesystem::temp_directory_path() / ("critterloop-progress-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  const std::string common = "--headless --scene Main --data-dir " + data.string() + " --trace - ";
+  const ProgramRun first = RunProgram(common + "--frames 400 --script " + kScenarios + "level1_win.json");
+  ASSERT_EQ(first.exitCode, 0) << first.raw;
+  const ProgramRun second = RunProgram(common + "--frames 3 --script " + kScenarios + "progress_survives.json");
+  ASSERT_EQ(second.exitCode, 0) << second.raw;
+  EXPECT_EQ(LastState(second, "/Game", "LevelManager")["maxPlayableLevel"], 1) << "level 2 is open";
+  EXPECT_EQ(LastState(second, "/Saves", "StatisticsManager")["caughtCritterStats"], Json::parse(R"({"LadyBug": 1})"));
+  EXPECT_EQ(LastState(second, "/Saves", "ProjectPreferencesManager")["currentlyLoadedData"]["maxPlayableLevel"], 1);
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
