@@ -63,8 +63,9 @@ const std::vector<Flag>& Flags() {
        "script and write a trace.",
        Switch(&CommandLine::headless)},
       {"--scene", "NAME",
-       "The scene to run, from content/scenes/NAME.json (default: Main\n"
-       "in the window, Sandbox headless).",
+       "The scene to run, from content/scenes/NAME.json (default: Loading,\n"
+       "which signs in, loads the saves and opens Main, in the window;\n"
+       "Sandbox headless).",
        Text(&CommandLine::scene)},
       {"--frames", "N", "How many frames to step (default: 60).",
        Number(&CommandLine::frames, 0, 100000000, "a whole number of frames")},

@@ -40,7 +40,7 @@ int RunWindowed(const CommandLine& options) {
     return 1;
   }
   GameSession session;
-  if (!session.Start(options, "Main")) return 1;
+  if (!session.Start(options, "Loading")) return 1;
   Engine::World& world = session.world();
   // Sound only in a window: headless runs stay silent. What the first scene began playing on
   // load carries over to the device.

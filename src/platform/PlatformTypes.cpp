@@ -11,6 +11,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/core/SceneLinks.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
@@ -20,6 +21,8 @@ namespace Engine {
 
 void RegisterPlatformTypes(TypeRegistry& types) {
   types.AddComponent<SpriteRenderer>();
+  types.AddComponent<SceneLoader>();
+  types.AddComponent<KeepAcrossLoads>();
   types.AddComponent<CircleCollider2D>();
   types.AddComponent<BoxCollider2D>();
   types.AddComponent<PolygonCollider2D>();

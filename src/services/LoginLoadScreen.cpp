@@ -18,7 +18,15 @@ void LoginLoadScreen::Describe(Engine::Fields& fields) {
   fields.Operation("Login", [this] { Login(); });
 }
 
-void LoginLoadScreen::Start() { Login(); }
+void LoginLoadScreen::Start() {
+  // A scene opened after the loading screen (the game itself) finds the sign-in done and
+  // its records loading or loaded: it only waits for the reads, it does not sign in again.
+  if (SocialIntegration::Initialized()) {
+    StartRoutine(WaitForReads());
+    return;
+  }
+  Login();
+}
 
 void LoginLoadScreen::OnDestroy() {
   if (listening_) SocialIntegration::OnSignInAttempt.Remove(this, &LoginLoadScreen::OnSignInAttempt);
