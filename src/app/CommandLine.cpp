@@ -191,6 +191,7 @@ The trace has one JSON object per line:
   {"frame": F, "t": T, "level": "info"|"warning"|"error", "text": "..."}   a log line
   {"frame": F, "t": T, "dump": "/Path", "state": {...}}                    a state dump
   {"frame": F, "t": T, "event": "Name", "args": [...]}                     a game event
+  {"frame": F, "t": T, "files": {"NAME": ..., ...}}                         the data folder
 F is the frame number (0 while the scene loads, then 1, 2, ...), T the game time in seconds.
 
 The script is a JSON list of actions (or {"actions": [...]}), done in order. Actions run
@@ -203,6 +204,9 @@ between frames; a wait lets frames pass. When the script ends the run goes on un
    "args": [ ... ]}                                 with its arguments ("Operation" alone
                                                     takes the first component that has it)
   {"dump": "/Path"}                                 write the object's state to the trace
+  {"files": true}                                   list the data folder's files in the
+                                                    trace, each save file as its envelope
+                                                    unscrambled (JSON), others as JSON or text
   {"touch": "down"|"move"|"up", "at": [x, y],       one finger event at screen pixels
    "finger": 0, "world": false}                     (bottom-left origin), or at a world
                                                     point with "world": true

@@ -21,8 +21,8 @@ constexpr double kMaxWaitSeconds = 86400.0;
 constexpr int kMaxFinger = 99;
 
 /// The keys that say what an action does; an action has exactly one of them.
-constexpr std::array<std::string_view, 7> kKinds = {"waitFrames", "waitSeconds", "call", "dump",
-                                                    "touch",      "stroke",      "spawn"};
+constexpr std::array<std::string_view, 8> kKinds = {"waitFrames", "waitSeconds", "call",  "dump",
+                                                    "files",      "touch",       "stroke", "spawn"};
 
 enum class TouchPhaseKey { Down, Move, Up };
 
@@ -50,7 +50,7 @@ class ActionReader {
       if (a_.contains(kind)) kinds.push_back(kind);
     }
     if (kinds.empty()) {
-      ctx_.Error("", "unknown action; expected one of waitFrames, waitSeconds, call, dump, touch, stroke, spawn");
+      ctx_.Error("", "unknown action; expected one of waitFrames, waitSeconds, call, dump, files, touch, stroke, spawn");
       return;
     }
     if (kinds.size() > 1) {
@@ -81,6 +81,10 @@ class ActionReader {
     } else if (kind == "dump") {
       action.kind = ScriptAction::Kind::Dump;
       fields.Required("dump", action.target);
+    } else if (kind == "files") {
+      action.kind = ScriptAction::Kind::Files;
+      bool files = true;
+      fields("files", files);
     } else if (kind == "spawn") {
       action.kind = ScriptAction::Kind::Spawn;
       fields.Required("spawn", action.spec);

@@ -8,7 +8,7 @@
 
 /// One timed action of a headless run's script (see CommandLine::Usage for the format).
 struct ScriptAction {
-  enum class Kind { WaitFrames, WaitSeconds, Call, Dump, Touch, Spawn };
+  enum class Kind { WaitFrames, WaitSeconds, Call, Dump, Files, Touch, Spawn };
   Kind kind = Kind::WaitFrames;
   int number = 0;         // 1-based position in the script, for error lines
   int frames = 0;         // WaitFrames

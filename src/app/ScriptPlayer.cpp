@@ -1,8 +1,14 @@
 #include "app/ScriptPlayer.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Trace.h"
+#include "persistence/DataSaveLoad.h"
+#include "platform/files/AppFolders.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -10,6 +16,31 @@
 #include "platform/core/reflection/Operations.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+
+namespace {
+
+/// What a scenario checks reached the disk: every plain file of the data folder, by name. A
+/// save file shows as its envelope, unscrambled for this device (or as it is, when it is
+/// plain JSON); other files as their JSON, or their text.
+Engine::Json DataFolderListing() {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Engine::AppFolders::Current().DataDir(), ec))
+    if (entry.is_regular_file(ec)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  Engine::Json out = Engine::Json::object();
+  for (const auto& path : files) {
+    const std::string text = Engine::AtomicFile::Read(path).value_or(std::string());
+    std::string error;
+    std::optional<Engine::Json> json;
+    if (path.extension() == ".sav") json = Engine::ParseJson(DataSaveLoad::Scramble(text), error);
+    if (!json) json = Engine::ParseJson(text, error);
+    out[path.filename().string()] = json ? *json : Engine::Json(text);
+  }
+  return out;
+}
+
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(const Script& script, Engine::World& world, Trace* trace)
     : actions_(script.actions()), world_(world), trace_(trace) {}
@@ -61,6 +92,9 @@ void ScriptPlayer::Do(const ScriptAction& a) {
       } else {
         Engine::Log::Error(where + "no content is loaded to build the object from");
       }
+      break;
+    case ScriptAction::Kind::Files:
+      if (trace_) trace_->Files(DataFolderListing());
       break;
     case ScriptAction::Kind::Dump: {
       Engine::GameObject* target = world_.Find(a.target);

@@ -69,6 +69,12 @@ void Trace::Dump(std::string_view path, const Engine::Json& state) {
   Write(std::move(line));
 }
 
+void Trace::Files(const Engine::Json& files) {
+  Engine::Json line = Stamp();
+  line["files"] = files;
+  Write(std::move(line));
+}
+
 void Trace::Event(std::string_view name, const Engine::Json& args) {
   Engine::Json line = Stamp();
   line["event"] = std::string(name);

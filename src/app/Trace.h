@@ -28,6 +28,8 @@ class Trace {
   bool Close();
   void LogLine(Engine::LogLevel level, std::string_view text);
   void Dump(std::string_view path, const Engine::Json& state);
+  /// The data folder's files: {"files": {"NAME": contents, ...}}.
+  void Files(const Engine::Json& files);
   void Event(std::string_view name, const Engine::Json& args);
 
  private:

@@ -37,6 +37,15 @@ TEST(ProgressScenarioTest, AWonLevelAndItsCatchesSurviveARestart) {
   EXPECT_EQ(LastState(second, "/Game", "LevelManager")["maxPlayableLevel"], 1) << "level 2 is open";
   EXPECT_EQ(LastState(second, "/Saves", "StatisticsManager")["caughtCritterStats"], Json::parse(R"({"LadyBug": 1})"));
   EXPECT_EQ(LastState(second, "/Saves", "ProjectPreferencesManager")["currentlyLoadedData"]["maxPlayableLevel"], 1);
+
+  // On disk: the first run's fresh record (number 0) and its win (number 1).
+  Json files;
+  for (const Json& line : second.lines)
+    if (line.contains("files")) files = line["files"];
+  const Json& progress = files["CritterSaveDataTest.sav"];
+  EXPECT_EQ(progress["saveNumber"], 1) << files.dump();
+  EXPECT_EQ(progress["data"]["maxPlayableLevel"], 1);
+  EXPECT_EQ(files["statistics.sav"]["data"]["stats"], Json::parse(R"([{"name": "LadyBug", "count": 1}])"));
   std::filesystem::remove_all(data);
 }
 
