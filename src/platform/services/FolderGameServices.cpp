@@ -298,7 +298,11 @@ void FolderGameServices::CommitSavedGame(const SavedGame& game, std::string byte
   const auto op = ServiceOperation::CommitSavedGame;
   ServiceStatus status = ServiceStatus::Success;
   SavedGame kept;
-  if (answers_.ShouldFail(op) || bytes.size() > kMaxSavedGameBytes) {
+  if (answers_.ShouldFail(op)) {
+    status = ServiceStatus::Failed;
+  } else if (bytes.size() > kMaxSavedGameBytes) {
+    Log::Error("The saved game \"" + game.name + "\" was not committed: " + std::to_string(bytes.size()) +
+               " bytes, more than the " + std::to_string(kMaxSavedGameBytes) + " a saved game keeps");
     status = ServiceStatus::Failed;
   } else if (!signedIn_) {
     status = ServiceStatus::NotAuthenticated;
