@@ -62,6 +62,8 @@ TEST(ClockTest, FileTimesCountHundredNanosecondsFrom1601) {
   // A system clock reading is the same moment.
   const auto system = std::chrono::sys_days{std::chrono::year{2026} / 12 / 24} + 10h;
   EXPECT_EQ(Clock::At(system), Utc("2026-12-24T10:00:00Z"));
+  const std::chrono::system_clock::time_point back = Utc("2026-12-24T10:00:00Z");
+  EXPECT_EQ(back, system);
 }
 
 TEST(ClockTest, ReadsIsoMomentsWithTheirZoneAndRefusesTheRest) {
