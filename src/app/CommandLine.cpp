@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -116,6 +117,52 @@ const std::vector<Flag>& Flags() {
          cl.height = static_cast<int>(*h);
          return std::nullopt;
        }},
+      {"--now", "TIME",
+       "Start the wall clock at TIME, in UTC as ISO 8601 (2026-12-24T10:00:00Z,\n"
+       "or with an offset: 2026-12-24T11:00:00+01:00); it then moves on with\n"
+       "the frames, so a headless run reads the same times every time.",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         cl.now = Engine::Clock::ParseUtc(v);
+         if (!cl.now) return "a date and time with its zone, like 2026-12-24T10:00:00Z";
+         return std::nullopt;
+       }},
+      {"--services", "KIND",
+       "The game services (sign-in, saved games, leaderboards): \"folder\" keeps\n"
+       "them in a folder (the default), \"none\" runs without them, signed out.",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v == "folder") cl.services = CommandLine::Services::Folder;
+         else if (v == "none") cl.services = CommandLine::Services::None;
+         else return "\"folder\" or \"none\"";
+         return std::nullopt;
+       }},
+      {"--services-dir", "DIR",
+       "Keep the game services' saved games and leaderboards in DIR (default:\n"
+       "services/ in the data folder); a synced folder carries them to the\n"
+       "player's other machines.",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "a folder";
+         cl.servicesDir = v;
+         return std::nullopt;
+       }},
+      {"--services-user", "NAME",
+       "The player name the game services sign in with (default: the login\n"
+       "name).",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v.empty() || v.size() > 100) return "a name of 1 to 100 bytes";
+         cl.servicesUser = v;
+         return std::nullopt;
+       }},
+      {"--device-id", "ID",
+       "Report ID as this device's identifier (the saves are scrambled with\n"
+       "it) instead of the one derived from the machine.",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         const bool ok = !v.empty() && v.size() <= 128 && std::all_of(v.begin(), v.end(), [](char c) {
+           return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+         });
+         if (!ok) return "1 to 128 letters, digits, \"-\", \"_\" or \".\"";
+         cl.deviceId = v;
+         return std::nullopt;
+       }},
   };
   return flags;
 }
@@ -127,7 +174,12 @@ std::string OptionsHelp() {
   for (const Flag& flag : Flags()) {
     std::string left = "  " + std::string(flag.name);
     if (!flag.value.empty()) left += " " + std::string(flag.value);
-    left.resize(std::max(kHelpColumn, left.size() + 2), ' ');
+    // A flag too long for the column has its help start on the next line, in the column.
+    if (left.size() + 2 > kHelpColumn) {
+      out += left + "\n";
+      left.clear();
+    }
+    left.resize(kHelpColumn, ' ');
     std::string_view help = flag.help;
     for (bool first = true; !help.empty(); first = false) {
       const auto newline = help.find('\n');
@@ -182,6 +234,8 @@ std::string CommandLine::Usage() {
        critterloop --headless [--scene NAME] [--frames N] [--frame-time SECONDS]
                    [--seed S] [--data-dir DIR] [--content DIR] [--script FILE] [--trace FILE]
                    [--screenshot FILE.png [--at FRAME] [--size WxH]]
+Either also takes [--now TIME] [--services folder|none] [--services-dir DIR]
+                  [--services-user NAME] [--device-id ID].
 
 Catch the critters by drawing loops around them.
 
@@ -213,6 +267,16 @@ between frames; a wait lets frames pass. When the script ends the run goes on un
   {"stroke": [[x, y], ...], "world": false}         a finger down on the first point, one
                                                     point a frame, up a frame after the last
   {"spawn": {...object...}}                         build an object as a scene file would
+  {"services": {"signIn": true|false}}              the player signs in (answered in a
+                                                    later frame, as always) or out now
+  {"services": {"fail": OPERATIONS, "times": N}}    the game services' OPERATIONS fail on
+                                                    the next N calls (without "times": on
+                                                    every call; "times": 0 mends them)
+  {"services": {"delayFrames": N,                   answers to OPERATIONS (every one
+   "operation": OPERATIONS}}                        without "operation") come N frames
+                                                    after the call (1 or more; 1 at first)
+OPERATIONS is one of Authenticate, OpenSavedGame, ReadSavedGame, CommitSavedGame,
+DeleteSavedGame, ReportScore, LoadScores, a list of them, or "all".
 A bad action, an unknown object or an unknown operation is an error line in the trace, and
 the run goes on.
 )";

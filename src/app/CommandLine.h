@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/Clock.h"
+
 /// What the program was asked to do, from its command line.
 struct CommandLine {
   bool help = false;
@@ -23,6 +25,12 @@ struct CommandLine {
   int at = -1;                     // the frame the screenshot shows; -1 the last one
   int width = 0;                   // picture (headless) or window (windowed) size; 0 default
   int height = 0;
+  std::optional<Engine::ClockTime> now;  // the wall clock's fixed start, or the system's clock
+  enum class Services { Folder, None };
+  Services services = Services::Folder;  // the game services the world gets
+  std::string servicesDir;         // empty: "services" in the data folder
+  std::string servicesUser;        // empty: the login name
+  std::string deviceId;            // empty: this machine's device identifier
 
   /// Reads the arguments (without the program name). On a bad argument, returns nothing and
   /// sets error to a line naming it.

@@ -1,9 +1,11 @@
 #include "app/GameSession.h"
 
 #include "app/GameTypes.h"
+#include "platform/clock/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/physics/box2d/Box2DPhysics.h"
+#include "platform/services/FolderGameServices.h"
 
 GameSession::~GameSession() {
   if (world_) world_->Clear();
@@ -21,8 +23,13 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
   def.soundFolder = CRITTERLOOP_SOUND_DIR;
   def.seed = options.seed;
   def.seedFromGame = !options.headless && !options.seedGiven;
+  def.deviceId = options.deviceId;
   world_ = std::make_unique<Engine::World>(std::move(def));
   Engine::InstallBox2DPhysics(*world_);
+  // Before the scene: its first Awake may already look at the date or sign the player in.
+  if (options.now) world_->Service<Engine::WorldClock>().FixStart(*options.now);
+  if (options.services == CommandLine::Services::Folder)
+    Engine::InstallFolderGameServices(*world_, {options.servicesDir, options.servicesUser});
   return world_->LoadSceneNow(options.scene.empty() ? defaultScene : options.scene);
 }
 

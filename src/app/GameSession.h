@@ -8,8 +8,9 @@
 #include "platform/core/World.h"
 
 /// What the window and the headless runner both set up before the first frame: the data
-/// folder, the preferences, the random seed, the content (types, assets, art) and the world
-/// with its first scene. Closing the session empties the world with every callback.
+/// folder, the preferences, the random seed, the device identifier, the content (types,
+/// assets, art) and the world with its collision library, its wall clock's start, its game
+/// services and its first scene. Closing the session empties the world with every callback.
 class GameSession {
  public:
   GameSession() = default;

@@ -21,8 +21,10 @@ constexpr double kMaxWaitSeconds = 86400.0;
 constexpr int kMaxFinger = 99;
 
 /// The keys that say what an action does; an action has exactly one of them.
-constexpr std::array<std::string_view, 8> kKinds = {"waitFrames", "waitSeconds", "call",  "dump",
-                                                    "files",      "touch",       "stroke", "spawn"};
+constexpr std::array<std::string_view, 9> kKinds = {"waitFrames", "waitSeconds", "call",  "dump",
+                                                    "touch",      "stroke",      "spawn", "services", "files"};
+/// What a services action does; it does one of them.
+constexpr std::array<std::string_view, 3> kServicesControls = {"fail", "delayFrames", "signIn"};
 
 enum class TouchPhaseKey { Down, Move, Up };
 
@@ -50,7 +52,8 @@ class ActionReader {
       if (a_.contains(kind)) kinds.push_back(kind);
     }
     if (kinds.empty()) {
-      ctx_.Error("", "unknown action; expected one of waitFrames, waitSeconds, call, dump, files, touch, stroke, spawn");
+      ctx_.Error("", "unknown action; expected one of waitFrames, waitSeconds, call, dump, files, touch, stroke, "
+                     "spawn, services");
       return;
     }
     if (kinds.size() > 1) {
@@ -90,6 +93,11 @@ class ActionReader {
       fields.Required("spawn", action.spec);
       if (!action.spec.is_object() && ctx_.errors.size() == errorsBefore)
         ctx_.Error("spawn", "an object description", action.spec);
+    } else if (kind == "services") {
+      action.kind = ScriptAction::Kind::Services;
+      Json body;
+      fields.Required("services", body);
+      if (ctx_.errors.size() == errorsBefore) ReadServices(body, action);
     } else {
       ReadTouch(fields, kind == "stroke");
       return;
@@ -148,6 +156,67 @@ class ActionReader {
     wait();
     touch(TouchPhaseKey::Up, path.back());
     wait();
+  }
+
+  // {"fail": OPERATIONS, "times": N}, {"delayFrames": N, "operation": OPERATIONS} or
+  // {"signIn": true|false}; OPERATIONS is a name, a list of names, or "all".
+  void ReadServices(const Json& body, ScriptAction& action) {
+    if (!body.is_object()) {
+      ctx_.Error("services", "an object such as {\"signIn\": true}", body);
+      return;
+    }
+    std::vector<std::string_view> controls;
+    for (const auto control : kServicesControls) {
+      if (body.contains(control)) controls.push_back(control);
+    }
+    if (controls.size() != 1) {
+      ctx_.Error("services", controls.empty() ? "expected one of \"fail\", \"delayFrames\", \"signIn\""
+                                              : "a services action does one thing, but this one has \"" +
+                                                    std::string(controls[0]) + "\" and \"" +
+                                                    std::string(controls[1]) + "\"");
+      return;
+    }
+    Fields fields = Fields::Loader(body, ctx_, "services");
+    if (controls.front() == "fail") {
+      action.control = ScriptAction::ServicesControl::Fail;
+      Operations(*body.find("fail"), "services.fail", action.operations);
+      fields("times", action.times, Range<int>{0, kMaxWaitFrames});
+      Json ignored;
+      fields("fail", ignored);
+    } else if (controls.front() == "delayFrames") {
+      action.control = ScriptAction::ServicesControl::Delay;
+      fields("delayFrames", action.frames, Range<int>{1, kMaxWaitFrames});
+      Operations(body.contains("operation") ? *body.find("operation") : Json("all"), "services.operation",
+                 action.operations);
+      Json ignored;
+      fields("operation", ignored);
+    } else {
+      action.control = ScriptAction::ServicesControl::SignIn;
+      fields.Required("signIn", action.signIn);
+    }
+    fields.WarnUnknownKeys();
+  }
+
+  void Operations(const Json& j, const std::string& field, std::vector<Engine::ServiceOperation>& out) {
+    auto one = [&](const Json& name) -> bool {
+      if (!name.is_string()) return false;
+      const std::string& text = name.get_ref<const std::string&>();
+      if (text == "all") {
+        out.insert(out.end(), Engine::kServiceOperations.begin(), Engine::kServiceOperations.end());
+        return true;
+      }
+      const auto op = Engine::ServiceOperationNamed(text);
+      if (op) out.push_back(*op);
+      return op.has_value();
+    };
+    bool ok = j.is_array() ? !j.empty() : one(j);
+    if (j.is_array()) {
+      for (const Json& name : j) ok = one(name) && ok;
+    }
+    if (ok) return;
+    std::string names;
+    for (const auto op : Engine::kServiceOperations) names += "\"" + std::string(Engine::ServiceOperationName(op)) + "\" ";
+    ctx_.Error(field, "an operation (" + names + "or \"all\") or a list of them", j);
   }
 
   const Json& a_;

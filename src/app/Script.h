@@ -5,13 +5,17 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Vector2.h"
+#include "platform/services/ServiceAnswers.h"
 
 /// One timed action of a headless run's script (see CommandLine::Usage for the format).
 struct ScriptAction {
-  enum class Kind { WaitFrames, WaitSeconds, Call, Dump, Files, Touch, Spawn };
+  enum class Kind { WaitFrames, WaitSeconds, Call, Dump, Touch, Spawn, Services, Files };
+  /// What a services action does: make operations fail, make them answer late, or sign the
+  /// player in or out.
+  enum class ServicesControl { Fail, Delay, SignIn };
   Kind kind = Kind::WaitFrames;
   int number = 0;         // 1-based position in the script, for error lines
-  int frames = 0;         // WaitFrames
+  int frames = 0;         // WaitFrames; Services Delay: frames until an answer
   double seconds = 0.0;   // WaitSeconds
   std::string target;     // Call, Dump: object path
   std::string call;       // Call: "Type.Operation"
@@ -21,6 +25,10 @@ struct ScriptAction {
   bool world = false;     // Touch: `at` is a world point
   int finger = 0;         // Touch
   Engine::Json spec;      // Spawn: an object description, as in a scene
+  ServicesControl control = ServicesControl::Fail;   // Services
+  std::vector<Engine::ServiceOperation> operations;  // Services Fail, Delay: which ones
+  int times = Engine::ServiceAnswers::kAlways;       // Services Fail: calls that fail
+  bool signIn = false;                               // Services SignIn: in, or out
 };
 
 /// A parsed script. Bad actions are reported at load ("script FILE: action N: ...") and

@@ -16,6 +16,8 @@
 #include "platform/core/reflection/Operations.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/ServiceAnswers.h"
 
 namespace {
 
@@ -96,6 +98,29 @@ void ScriptPlayer::Do(const ScriptAction& a) {
     case ScriptAction::Kind::Files:
       if (trace_) trace_->Files(DataFolderListing());
       break;
+    case ScriptAction::Kind::Services: {
+      Engine::GameServices* services = Engine::GameServicesOf(world_);
+      if (!services) {
+        Engine::Log::Error(where + "the game runs without game services (--services none)");
+        break;
+      }
+      if (a.control == ScriptAction::ServicesControl::SignIn) {
+        // As the player would: the answer comes in a later frame, and the services say it.
+        if (a.signIn) services->Authenticate({});
+        else services->SignOut();
+        break;
+      }
+      Engine::ServiceAnswers* answers = services->answers();
+      if (!answers) {
+        Engine::Log::Error(where + "these game services cannot be told to fail or to answer late");
+        break;
+      }
+      for (const Engine::ServiceOperation op : a.operations) {
+        if (a.control == ScriptAction::ServicesControl::Fail) answers->Fail(op, a.times);
+        else answers->SetDelayFrames(op, a.frames);
+      }
+      break;
+    }
     case ScriptAction::Kind::Dump: {
       Engine::GameObject* target = world_.Find(a.target);
       if (!target) {

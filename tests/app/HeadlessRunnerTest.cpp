@@ -159,6 +159,30 @@ TEST(HeadlessRunnerTest, ScreenshotIsThePlaygroundAtTheAskedFrameAndSize) {
   EXPECT_NE(failed.raw.find("Could not write /nonexistent-folder/shot.png"), std::string::npos) << failed.raw;
 }
 
+TEST(HeadlessRunnerTest, AScriptMakesTheServicesRefuseASignInOnceThenAnswerLate) {
+  const auto cloud = std::filesystem::temp_directory_path() / ("critterloop-cloud-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(cloud);
+  const std::string args = "--headless --frames 6 --script " + kScenarios + "services.json --trace - --services-user tester";
+  const ProgramRun run = RunProgram(args + " --services-dir " + cloud.string());
+  ASSERT_EQ(run.exitCode, 0) << run.raw;
+  std::vector<std::string> said;
+  for (const auto& line : run.lines) {
+    const std::string text = line.value("text", "");
+    if (text.find("Game services") != std::string::npos) said.push_back(std::to_string(line["frame"].get<int>()) + " " + text);
+  }
+  EXPECT_EQ(said, (std::vector<std::string>{"1 Game services: signing in as \"tester\" failed",
+                                            "4 Game services: signed in as \"tester\"",
+                                            "5 Game services: \"tester\" signed out"}))
+      << run.raw;
+  EXPECT_TRUE(std::filesystem::is_directory(cloud / "players" / "tester" / "saves")) << "the profile's folder, made at sign-in";
+  std::filesystem::remove_all(cloud);
+
+  const ProgramRun none = RunProgram(args + " --services none");
+  EXPECT_EQ(none.exitCode, 0) << none.raw;
+  EXPECT_TRUE(none.Has("Script action 2: the game runs without game services (--services none)")) << none.raw;
+  EXPECT_FALSE(none.Has("signed in")) << none.raw;
+}
+
 TEST(CommandLineTest, ReadsEveryFlagAndRejectsBadValues) {
   std::string error;
   const auto ok = CommandLine::Parse({"--headless", "--scene", "Main", "--frames", "10", "--seed", "42",
@@ -187,6 +211,38 @@ TEST(CommandLineTest, ReadsEveryFlagAndRejectsBadValues) {
     EXPECT_FALSE(error.empty());
   }
   for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--script", "--trace", "--frame-time", "waitFrames", "waitSeconds", "\"call\"", "\"dump\"", "--screenshot", "--at", "--size", "\"stroke\"", "\"touch\"", "\"spawn\""})
+    EXPECT_NE(CommandLine::Usage().find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLineTest, ReadsTheClockServicesAndDeviceFlagsAndNamesTheFlagOfABadValue) {
+  std::string error;
+  const auto plain = CommandLine::Parse({}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_FALSE(plain->now);
+  EXPECT_EQ(plain->services, CommandLine::Services::Folder);
+
+  const auto ok = CommandLine::Parse({"--now", "2026-12-24T11:00:00+01:00", "--services", "none", "--services-dir",
+                                      "/tmp/cloud", "--services-user", "Ana Lopez", "--device-id", "bench-7"},
+                                     error);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_EQ(ok->now, Engine::Clock::ParseUtc("2026-12-24T10:00:00Z"));
+  EXPECT_EQ(ok->services, CommandLine::Services::None);
+  EXPECT_EQ(ok->servicesDir, "/tmp/cloud");
+  EXPECT_EQ(ok->servicesUser, "Ana Lopez");
+  EXPECT_EQ(ok->deviceId, "bench-7");
+  EXPECT_EQ(CommandLine::Parse({"--services", "folder"}, error)->services, CommandLine::Services::Folder);
+
+  const std::vector<std::vector<std::string>> bad{
+      {"--now", "2026-12-24T10:00:00"}, {"--now", "yesterday"},   {"--now"},
+      {"--services", "cloud"},          {"--services-dir", ""},    {"--services-user", ""},
+      {"--device-id", ""},              {"--device-id", "a b"},    {"--device-id", std::string(129, 'a')}};
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    EXPECT_FALSE(CommandLine::Parse(args, error));
+    EXPECT_EQ(error.rfind(args[0] + " ", 0), 0u) << error;
+  }
+  for (const char* flag : {"--now", "--services", "--services-dir", "--services-user", "--device-id", "\"services\"",
+                           "\"signIn\"", "\"fail\"", "\"times\"", "\"delayFrames\"", "\"operation\""})
     EXPECT_NE(CommandLine::Usage().find(flag), std::string::npos) << flag;
 }
 

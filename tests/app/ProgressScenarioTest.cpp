@@ -26,27 +26,36 @@ Json LastState(const ProgramRun& run, const std::string& path, const std::string
   return state;
 }
 
-TEST(ProgressScenarioTest, AWonLevelAndItsCatchesSurviveARestart) {
-  const auto data = std::filesystem::temp_directory_path() / ("critterloop-progress-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  const std::string common = "--headless --scene Main --data-dir " + data.string() + " --trace - ";
-  const ProgramRun first = RunProgram(common + "--frames 400 --script " + kScenarios + "level1_win.json");
-  ASSERT_EQ(first.exitCode, 0) << first.raw;
-  const ProgramRun second = RunProgram(common + "--frames 3 --script " + kScenarios + "progress_survives.json");
-  ASSERT_EQ(second.exitCode, 0) << second.raw;
-  EXPECT_EQ(LastState(second, "/Game", "LevelManager")["maxPlayableLevel"], 1) << "level 2 is open";
-  EXPECT_EQ(LastState(second, "/Saves", "StatisticsManager")["caughtCritterStats"], Json::parse(R"({"LadyBug": 1})"));
-  EXPECT_EQ(LastState(second, "/Saves", "ProjectPreferencesManager")["currentlyLoadedData"]["maxPlayableLevel"], 1);
+TEST(ProgressScenarioTest, AWonLevelAndItsCatchesSurviveARestartSignedInOrNot) {
+  // Signed out the records are local files; signed in (the desktop services in the data
+  // folder) they are cloud saves, read back a few frames into the second run.
+  for (const std::string services : {"--services none", "--services folder"}) {
+    SCOPED_TRACE(services);
+    const auto data = std::filesystem::temp_directory_path() / ("critterloop-progress-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const std::string common = "--headless --scene Main --data-dir " + data.string() + " " + services + " --trace - ";
+    const ProgramRun first = RunProgram(common + "--frames 400 --script " + kScenarios + "level1_win.json");
+    ASSERT_EQ(first.exitCode, 0) << first.raw;
+    const ProgramRun second = RunProgram(common + "--frames 12 --script " + kScenarios + "progress_survives.json");
+    ASSERT_EQ(second.exitCode, 0) << second.raw;
+    EXPECT_EQ(LastState(second, "/Game", "LevelManager")["maxPlayableLevel"], 1) << "level 2 is open";
+    EXPECT_EQ(LastState(second, "/Saves", "StatisticsManager")["caughtCritterStats"], Json::parse(R"({"LadyBug": 1})"));
+    EXPECT_EQ(LastState(second, "/Saves", "ProjectPreferencesManager")["currentlyLoadedData"]["maxPlayableLevel"], 1);
 
-  // On disk: the first run's fresh record (number 0) and its win (number 1).
-  Json files;
-  for (const Json& line : second.lines)
-    if (line.contains("files")) files = line["files"];
-  const Json& progress = files["CritterSaveDataTest.sav"];
-  EXPECT_EQ(progress["saveNumber"], 1) << files.dump();
-  EXPECT_EQ(progress["data"]["maxPlayableLevel"], 1);
-  EXPECT_EQ(files["statistics.sav"]["data"]["stats"], Json::parse(R"([{"name": "LadyBug", "count": 1}])"));
-  std::filesystem::remove_all(data);
+    Json files;
+    for (const Json& line : second.lines)
+      if (line.contains("files")) files = line["files"];
+    if (services == "--services none") {
+      // On disk: the first run's fresh record (number 0) and its win (number 1).
+      const Json& progress = files["CritterSaveDataTest.sav"];
+      EXPECT_EQ(progress["saveNumber"], 1) << files.dump();
+      EXPECT_EQ(progress["data"]["maxPlayableLevel"], 1);
+      EXPECT_EQ(files["statistics.sav"]["data"]["stats"], Json::parse(R"([{"name": "LadyBug", "count": 1}])"));
+    } else {
+      EXPECT_FALSE(files.contains("CritterSaveDataTest.sav")) << "signed in, nothing is kept locally: " << files.dump();
+    }
+    std::filesystem::remove_all(data);
+  }
 }
 
 }  // namespace

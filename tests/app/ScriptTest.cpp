@@ -37,6 +37,22 @@ TEST(ScriptTest, EachBadActionIsOneErrorNamingItsFieldAndTheGoodOnesStillRun) {
       {R"({"stroke": [[0, 0], "up"]})", "action 1: field \"stroke[1]\": expected a point [x, y]"},
       {R"({"spawn": 3})", "action 1: field \"spawn\": expected an object description, got the number 3"},
       {R"({"jump": 1})", "action 1: unknown action"},
+      {R"({"services": true})", "action 1: field \"services\": expected an object such as {\"signIn\": true}, got true"},
+      {R"({"services": {}})", "action 1: field \"services\": expected one of \"fail\", \"delayFrames\", \"signIn\""},
+      {R"({"services": {"fail": "all", "signIn": true}})",
+       "action 1: field \"services\": a services action does one thing, but this one has \"fail\" and \"signIn\""},
+      {R"({"services": {"fail": "Jump"}})",
+       "action 1: field \"services.fail\": expected an operation (\"Authenticate\" \"OpenSavedGame\""},
+      {R"({"services": {"fail": ["ReadSavedGame", 3]}})", "action 1: field \"services.fail\": expected an operation"},
+      {R"({"services": {"fail": []}})", "action 1: field \"services.fail\": expected an operation"},
+      {R"({"services": {"fail": "ReadSavedGame", "times": -1}})",
+       "action 1: field \"services.times\": expected an integer from 0 to 100000000"},
+      {R"({"services": {"delayFrames": 0}})",
+       "action 1: field \"services.delayFrames\": expected an integer from 1 to 100000000"},
+      {R"({"services": {"delayFrames": 2, "operation": "Sleep"}})",
+       "action 1: field \"services.operation\": expected an operation"},
+      {R"({"services": {"signIn": "yes"}})",
+       "action 1: field \"services.signIn\": expected true or false, got the string \"yes\""},
       {R"(7)", "action 1: expected an object such as {\"waitFrames\": 1}, got the number 7"},
   };
   for (const auto& c : cases) {
@@ -50,6 +66,36 @@ TEST(ScriptTest, EachBadActionIsOneErrorNamingItsFieldAndTheGoodOnesStillRun) {
     ASSERT_EQ(script.actions().size(), 1u) << "the good action after the bad one stays";
     EXPECT_EQ(script.actions()[0].frames, 2);
   }
+}
+
+TEST(ScriptTest, AServicesActionSaysWhichOperationsItControlsAndHow) {
+  using Engine::ServiceOperation;
+  using Control = ScriptAction::ServicesControl;
+  LogCapture log;
+  const Script script = Script::FromJson(Json::parse(R"([
+      {"services": {"fail": "ReadSavedGame"}},
+      {"services": {"fail": ["ReportScore", "LoadScores"], "times": 2}},
+      {"services": {"delayFrames": 30, "operation": "ReadSavedGame"}},
+      {"services": {"delayFrames": 5}},
+      {"services": {"signIn": false}},
+      {"services": {"signIn": true, "user": "x"}}])"),
+                                         "test.json");
+  EXPECT_TRUE(log.Has(LogLevel::Warning, "action 6: field \"services.user\": unknown setting, ignored"));
+  const auto& a = script.actions();
+  ASSERT_EQ(a.size(), 6u);
+  for (const auto& action : a) EXPECT_EQ(action.kind, ScriptAction::Kind::Services);
+  EXPECT_EQ(a[0].control, Control::Fail);
+  EXPECT_EQ(a[0].operations, std::vector<ServiceOperation>{ServiceOperation::ReadSavedGame});
+  EXPECT_EQ(a[0].times, Engine::ServiceAnswers::kAlways);
+  EXPECT_EQ(a[1].operations, (std::vector<ServiceOperation>{ServiceOperation::ReportScore, ServiceOperation::LoadScores}));
+  EXPECT_EQ(a[1].times, 2);
+  EXPECT_EQ(a[2].control, Control::Delay);
+  EXPECT_EQ(a[2].frames, 30);
+  EXPECT_EQ(a[2].operations, std::vector<ServiceOperation>{ServiceOperation::ReadSavedGame});
+  EXPECT_EQ(a[3].operations.size(), Engine::kServiceOperationCount) << "without an operation, every one";
+  EXPECT_EQ(a[4].control, Control::SignIn);
+  EXPECT_FALSE(a[4].signIn);
+  EXPECT_TRUE(a[5].signIn);
 }
 
 TEST(ScriptTest, AStrokeIsAFingerDownThenOneMoveAFrameThenUpAFrameLater) {

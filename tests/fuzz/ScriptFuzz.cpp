@@ -1,5 +1,6 @@
 // Runner scripts: any JSON given to --script, played against the Sandbox scene for a few
-// dozen frames, so calls, spawns and touches with strange arguments reach the game.
+// dozen frames, so calls, spawns, touches and services controls with strange arguments
+// reach the game.
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "FuzzWorld.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
+#include "platform/services/FolderGameServices.h"
 
 namespace {
 // The project's own content, read once: every input plays against the real Sandbox.
@@ -33,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   def.dataDir = std::filesystem::temp_directory_path() / ("critterloop-fuzz-script-" + std::to_string(::getpid()));
   Engine::World world(def);
   Engine::InstallBox2DPhysics(world);
+  // Services actions reach real services: sign-ins, failures and delays of every kind.
+  Engine::InstallFolderGameServices(world, {def.dataDir / "services", "fuzz"});
   world.LoadSceneNow("Sandbox");
   ScriptPlayer player(script, world, nullptr);
   player.AfterFrame(false);

@@ -65,6 +65,15 @@ WorldService& World::AddService(std::size_t id, std::unique_ptr<WorldService> se
   return *services_[id];
 }
 
+void World::PutService(std::size_t id, std::unique_ptr<WorldService> service) {
+  if (id >= services_.size()) services_.resize(id + 1);
+  // The old one goes before the new one arrives: both may hold a place in the frame.
+  services_[id].reset();
+  services_[id] = std::move(service);
+  if (services_[id] && std::find(serviceOrder_.begin(), serviceOrder_.end(), id) == serviceOrder_.end())
+    serviceOrder_.push_back(id);
+}
+
 GameObject& World::CreateObject(std::string name, Transform* parent, bool active) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& ref = *object;
@@ -145,6 +154,7 @@ void World::Step(float deltaTime, float realDeltaTime) {
   t.realTime += realDeltaTime;
 
   RunFrameSystems(FramePhase::Input);
+  RunFrameSystems(FramePhase::Answers);
   RunStarts();
   RunUpdates();
   routines_.RunDue();

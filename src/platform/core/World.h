@@ -24,6 +24,8 @@ class Template;
 /// Engine systems that run at fixed points of the frame, around the components' callbacks.
 enum class FramePhase {
   Input,      // before the each-frame callbacks: this frame's touches are read
+  Answers,    // after input, before Start: answers asked of outside services (sign-in,
+              // cloud saves, leaderboards) in earlier frames, so the frame sees their effects
   Animation,  // after the each-frame callbacks and the routines, before the after-frame ones
   Tweens,     // after the after-frame callbacks
   Draw,       // last, once the frame's destructions and scene loads are done
@@ -35,7 +37,8 @@ enum class FramePhase {
 /// current at a time: the newest one alive, and a world while it steps. A second world never
 /// touches the first one's clocks, input or anything else.
 ///
-/// Every frame runs, in this order: input -> Start of newly live components -> Update ->
+/// Every frame runs, in this order: input -> answers of outside services -> Start of newly
+/// live components -> Update ->
 /// routines whose waits are over -> animation -> LateUpdate -> tweens -> end-of-frame
 /// routines -> deferred destruction and scene loads -> drawing.
 class World {
@@ -81,6 +84,15 @@ class World {
     const std::size_t id = detail::ServiceId<T>();
     if (id < services_.size() && services_[id]) return static_cast<T&>(*services_[id]);
     return static_cast<T&>(AddService(id, std::make_unique<T>(*this)));
+  }
+  /// Puts the world's service of type T in place: for a service chosen at start-up behind an
+  /// interface of its layer (the game services: a folder, or none), which Service<T>() cannot
+  /// make. A service already there is destroyed first; nullptr leaves the world without one.
+  template <class T>
+  T* InstallService(std::unique_ptr<T> service) {
+    T* installed = service.get();
+    PutService(detail::ServiceId<T>(), std::move(service));
+    return installed;
   }
   /// The service of type T if it has been made, else nullptr.
   template <class T>
@@ -187,6 +199,7 @@ class World {
   void Detach(GameObject& object);
   void CompactComponents();
   WorldService& AddService(std::size_t id, std::unique_ptr<WorldService> service);
+  void PutService(std::size_t id, std::unique_ptr<WorldService> service);
 
   struct FrameSystem {
     int id;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "platform/core/Screen.h"
 
@@ -18,6 +19,10 @@ struct WorldDef {
   /// Where saves and preferences are kept (the cache folder is its "cache" subfolder).
   /// Empty: $XDG_DATA_HOME/critterloop and $XDG_CACHE_HOME/critterloop.
   std::filesystem::path dataDir;
+  /// The device identifier the app folders report (--device-id): a test or a replay plays
+  /// as a chosen device, so saves scrambled on one machine read the same on another. Empty:
+  /// this machine's own.
+  std::string deviceId;
   /// Where the pictures are (content/art). Empty: the world has no pictures, and each one
   /// asked for is warned about once.
   std::filesystem::path artFolder;

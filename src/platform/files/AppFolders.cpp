@@ -49,9 +49,10 @@ std::string Hex(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-AppFolders::AppFolders(World& world) : dataDir_(world.definition().dataDir) {}
+AppFolders::AppFolders(World& world) : dataDir_(world.definition().dataDir), deviceId_(world.definition().deviceId) {}
 
-AppFolders::AppFolders(fs::path dataDir) : dataDir_(std::move(dataDir)) {}
+AppFolders::AppFolders(fs::path dataDir, std::string deviceId)
+    : dataDir_(std::move(dataDir)), deviceId_(std::move(deviceId)) {}
 
 const AppFolders& AppFolders::Current() {
   static const AppFolders xdg;
@@ -68,6 +69,7 @@ fs::path AppFolders::CacheDir() const {
 }
 
 std::string AppFolders::DeviceUniqueIdentifier() const {
+  if (!deviceId_.empty()) return deviceId_;
   for (const char* source : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
     if (auto id = AtomicFile::Read(source)) {
       while (!id->empty() && (id->back() == '\n' || id->back() == ' ')) id->pop_back();

@@ -121,4 +121,14 @@ TEST_F(AppFoldersTest, DeviceIdentifierIsStableHexAndNotTheMachineId) {
   }
 }
 
+TEST_F(AppFoldersTest, AWorldMadeWithADeviceIdentifierReportsThatOneAndKeepsNone) {
+  Engine::WorldDef def;
+  def.dataDir = root / "replay";
+  def.deviceId = "test-device.1";
+  Engine::World world(def);
+  EXPECT_EQ(AppFolders::Current().DeviceUniqueIdentifier(), "test-device.1");
+  EXPECT_FALSE(fs::exists(root / "replay/device.id")) << "a chosen identifier is not the machine's to keep";
+  EXPECT_NE(AppFolders(root / "replay").DeviceUniqueIdentifier(), "test-device.1");
+}
+
 }  // namespace
