@@ -1,11 +1,11 @@
 #include "persistence/DataSaveLoad.h"
 
-#include <ctime>
 #include <map>
 #include <memory>
 #include <system_error>
 
 #include "persistence/SaveScrambler.h"
+#include "platform/clock/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/files/AppFolders.h"
@@ -124,7 +124,7 @@ void DataSaveLoad::Detail::LogLoadFailure(const std::string& filename, const std
   Engine::Log::Error("Failed to load file " + filename + ". Exception caught: " + error);
 }
 
-std::int64_t DataSaveLoad::Detail::NowFileTime() { return FileTime::From(FileTime::Clock::now()); }
+std::int64_t DataSaveLoad::Detail::NowFileTime() { return Engine::Clock::ToFileTime(Engine::Clock::UtcNow()); }
 
 std::optional<std::uint32_t> DataSaveLoad::Detail::EnvelopeSaveNumber(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -183,12 +183,8 @@ void DataSaveLoad::Detail::CloudSave(const std::string& filename, std::function<
       }
       if (status != Engine::ServiceStatus::Success) current.clear();
       const std::string json = build(current);
-      std::time_t now = FileTime::Clock::to_time_t(FileTime::Clock::now());
-      std::tm local{};
-      localtime_r(&now, &local);
-      char text[32];
-      std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-      services->CommitSavedGame(game, json, game.totalPlayedMs + kMinuteMs, std::string("Saved at: ") + text,
+      services->CommitSavedGame(game, json, game.totalPlayedMs + kMinuteMs,
+                                "Saved at: " + Engine::Clock::LocalText(Engine::Clock::UtcNow()),
                                 [callback](Engine::ServiceStatus status, Engine::SavedGame) {
                                   callback(status == Engine::ServiceStatus::Success);
                                 });

@@ -1,27 +1,13 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/clock/Clock.h"
 #include "platform/core/Json.h"
 #include "platform/core/reflection/FieldCodec.h"
 #include "platform/core/reflection/LoadContext.h"
-
-/// File times: 100-nanosecond steps since 1601-01-01 00:00 UTC, the clock every save file
-/// stamps itself with.
-namespace FileTime {
-using Clock = std::chrono::system_clock;
-/// 1601-01-01 to 1970-01-01.
-inline constexpr std::int64_t kUnixEpoch = 116444736000000000;
-inline std::int64_t From(Clock::time_point t) {
-  return kUnixEpoch + std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count() / 100;
-}
-inline Clock::time_point To(std::int64_t fileTime) {
-  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds((fileTime - kUnixEpoch) * 100)));
-}
-}  // namespace FileTime
 
 /// What every save file holds: the record, when it was saved and how many times before.
 /// The keys come in this order, in local files and cloud saves alike:
@@ -36,8 +22,9 @@ struct SaveDataWrapper {
   SaveDataWrapper() = default;
   explicit SaveDataWrapper(T record) : data(std::move(record)) {}
 
-  FileTime::Clock::time_point LastSaved() const { return FileTime::To(lastSaved); }
-  void SetLastSaved(FileTime::Clock::time_point t) { lastSaved = FileTime::From(t); }
+  /// When it was saved, as the device's local time; set from a UTC time.
+  Engine::LocalTime LastSaved() const { return Engine::Clock::ToLocal(Engine::Clock::FromFileTime(lastSaved)); }
+  void SetLastSaved(Engine::ClockTime utc) { lastSaved = Engine::Clock::ToFileTime(utc); }
 
   Engine::Json ToJson() const {
     Engine::Json out = Engine::Json::object();

@@ -56,6 +56,8 @@ class LeaderboardManager {
   /// none or the scores cannot be loaded.
   static void GetPlayerScore(const std::string& leaderboardID, std::function<void(std::int64_t)> callback);
   static constexpr std::int64_t kNoScore = INT64_MIN;
+  /// A survival time as the leaderboard's score: whole milliseconds, the fraction dropped.
+  static std::int64_t MillisecondsScore(double seconds) { return static_cast<std::int64_t>(seconds * 1000.0); }
 };
 
 /// The leaderboards' identifiers.
