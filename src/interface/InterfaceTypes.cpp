@@ -2,6 +2,7 @@
 
 #include "interface/ConfirmationScreen.h"
 #include "interface/FullScreenBackground.h"
+#include "interface/LeaderboardScreen.h"
 #include "interface/LevelScreenTween.h"
 #include "interface/TutorialHandler.h"
 #include "interface/LevelSelectTouch.h"
@@ -23,6 +24,7 @@ void RegisterInterfaceTypes(Engine::TypeRegistry& types) {
   types.AddComponent<TweenToPos>();
   types.AddComponent<LevelScreenTween>();
   types.AddComponent<ViewSelectedLevel>();
+  types.AddComponent<LeaderboardScreen>();
   types.AddComponent<TutorialHandler>();
   types.AddComponent<ConfirmationScreen>();
   types.AddComponent<PopupManager>();

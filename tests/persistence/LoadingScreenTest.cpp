@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,46 @@ TEST_F(LeaderboardServicesTest, APlayerWithoutAScoreGetsTheNoScoreValueAndThenTh
   LeaderboardManager::GetPlayerScore(LeaderboardIDs::leaderboard_high_scores, [&](std::int64_t s) { got.push_back(s); });
   Step(2);
   EXPECT_EQ(got, (std::vector<std::int64_t>{LeaderboardManager::kNoScore, 12500}));
+}
+
+}  // namespace
+
+namespace {
+
+class LeaderboardScreenTest : public TestSupport::TestWorld {
+ protected:
+  std::string Line(const std::string& path) { return world.Find(path)->GetComponent<Engine::Text>()->text; }
+};
+
+TEST_F(LeaderboardScreenTest, ShowsTheTopTimesAndThePlayersRankOrSaysItIsSignedOut) {
+  Build(Json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Board", "active": false, "components": [{"type": "LeaderboardScreen",
+        "rows": ["/Canvas/Board/R0", "/Canvas/Board/R1", "/Canvas/Board/R2"], "playerRow": "/Canvas/Board/You",
+        "statusText": "/Canvas/Board/Status"}],
+       "children": [{"name": "R0", "components": [{"type": "Text"}]}, {"name": "R1", "components": [{"type": "Text"}]},
+                    {"name": "R2", "components": [{"type": "Text"}]}, {"name": "You", "components": [{"type": "Text"}]},
+                    {"name": "Status", "components": [{"type": "Text"}]}]}]})"));
+  Engine::GameObject& board = *world.Find("/Canvas/Board");
+  board.SetActive(true);
+  EXPECT_EQ(Line("/Canvas/Board/Status"), "Not Signed In");
+
+  // Two other players on the same services folder, then this one.
+  for (const auto& [player, score] : {std::pair{"ana", 9000}, std::pair{"bo", 15000}, std::pair{"tester", 12500}}) {
+    auto& services = Engine::InstallFolderGameServices(world, {dataDir / "services", player});
+    services.Authenticate({});
+    Step(2);
+    services.ReportScore("leaderboard_high_scores", score, {});
+    Step(2);
+  }
+  board.SetActive(false);
+  board.SetActive(true);
+  EXPECT_EQ(Line("/Canvas/Board/Status"), "Loading...");
+  Step(2);
+  EXPECT_EQ(Line("/Canvas/Board/R0"), "1. bo  15.0 s");
+  EXPECT_EQ(Line("/Canvas/Board/R1"), "2. tester  12.5 s");
+  EXPECT_EQ(Line("/Canvas/Board/R2"), "3. ana  9.0 s");
+  EXPECT_EQ(Line("/Canvas/Board/You"), "You: #2  12.5 s");
+  EXPECT_EQ(Line("/Canvas/Board/Status"), "");
 }
 
 }  // namespace
