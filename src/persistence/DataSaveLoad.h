@@ -9,6 +9,16 @@
 #include "persistence/SaveDataWrapper.h"
 #include "platform/core/Log.h"
 
+/// Something that keeps itself: a contract for saveable objects (nothing in the game takes
+/// it up yet; records are saved through DataSaveLoad by their owners).
+class ISaveable {
+ public:
+  virtual ~ISaveable() = default;
+  virtual void Save() = 0;
+  virtual void Load() = 0;
+  virtual std::string SaveFileName() const = 0;
+};
+
 /// The one place the game keeps its records between runs. A record is wrapped in an
 /// envelope (SaveDataWrapper) and written either to a local file in the app's data folder
 /// (scrambled, indented JSON) or, while the player is signed in to the game services, to the

@@ -30,4 +30,9 @@ class LegacySaveLoad {
     Engine::Log::Info("Successfully Read Local File: " + filename);
     successCallback(std::move(*envelope->data));
   }
+
+  /// Reports a score to a leaderboard of the game services; the answer is only logged.
+  static void AddScoreToLeaderboard(const std::string& leaderboardID, std::int64_t score);
+  /// The leaderboard screen, as the game shows it (its Best times panel).
+  static void ShowLeaderboardUI();
 };

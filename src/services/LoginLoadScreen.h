@@ -64,3 +64,18 @@ class LeaderboardManager {
 struct LeaderboardIDs {
   static constexpr const char* leaderboard_high_scores = "leaderboard_high_scores";
 };
+
+/// Scene components the leaderboard set-up carries without behaviour.
+class HighScoreManager : public Engine::Component {
+  ENGINE_TYPE_NAME(HighScoreManager)
+
+ public:
+  void SubmitNewScore(float /*score*/) {}
+  float GetHighScore() const { return 0.0f; }
+};
+class GoogleLeaderboard : public Engine::Component {
+  ENGINE_TYPE_NAME(GoogleLeaderboard)
+};
+class PlayGamesScript : public Engine::Component {
+  ENGINE_TYPE_NAME(PlayGamesScript)
+};
