@@ -2,10 +2,27 @@
 
 #include "platform/core/reflection/TypeRegistry.h"
 #include "services/LoginLoadScreen.h"
+#include "services/Wallet.h"
+
+/// A wallet change in the trace: the object's name and its new value as the wallet file
+/// keeps it.
+template <>
+struct Engine::EventArgumentWriter<const PurchaseObject*> {
+  static Json Write(const PurchaseObject* object) {
+    if (!object) return nullptr;
+    return Json{{"payoutSubtype", object->payoutSubtype}, {"value", object->GetSaveData()}};
+  }
+};
 
 void RegisterServicesTypes(Engine::TypeRegistry& types) {
   types.AddComponent<LoginLoadScreen>();
   types.AddComponent<HighScoreManager>();
   types.AddComponent<GoogleLeaderboard>();
   types.AddComponent<PlayGamesScript>();
+  types.AddAsset<CurrencyPurchaseObject>();
+  types.AddAsset<BoolPurchaseObject>();
+  types.AddComponent<IAPPurchaser>();
+  types.AddComponent<CurrencyDisplay>();
+  types.AddComponent<DisableWithPurchase>();
+  types.AddEvent("WalletChange", PurchaseObject::OnAnyChange);
 }

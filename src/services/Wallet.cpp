@@ -1,0 +1,227 @@
+#include "services/Wallet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+
+#include "persistence/DataSaveLoad.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/Text.h"
+#include "services/SocialIntegration.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const auto first = std::find_if_not(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+  const auto last = std::find_if_not(text.rbegin(), text.rend(), [](unsigned char c) { return std::isspace(c); }).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+}  // namespace
+
+// ---- the wallet objects ----------------------------------------------------------------
+
+void PurchaseObject::Describe(Engine::Fields& fields) { fields("payoutSubtype", payoutSubtype); }
+
+void PurchaseObject::OnModify() {
+  OnChange.Raise();
+  OnAnyChange.Raise(this);
+}
+
+void CurrencyPurchaseObject::Describe(Engine::Fields& fields) {
+  PurchaseObject::Describe(fields);
+  fields("count", count_);
+  fields.Operation("Add", [this](int amount) { Add(amount); });
+  fields.Operation("Consume", [this](int amount) { Consume(amount); });
+}
+
+void CurrencyPurchaseObject::SetCount(int value) {
+  count_ = value;
+  OnChangeValue.Raise(count_);
+}
+
+void CurrencyPurchaseObject::Add(int amount) {
+  const long long total = static_cast<long long>(count_) + amount;
+  if (total > INT_MAX || total < INT_MIN) {
+    // More gems than a count holds: the count stays at the end of its range rather than
+    // wrapping round to a debt.
+    Engine::Log::Warning("The " + payoutSubtype + " count cannot go past " + (total > INT_MAX ? "2147483647" : "-2147483648"));
+  }
+  count_ = static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
+  OnChangeValue.Raise(count_);
+  OnModify();
+}
+
+bool CurrencyPurchaseObject::Consume(int amount) {
+  if (count_ < amount) return false;
+  const long long left = static_cast<long long>(count_) - amount;
+  if (left > INT_MAX) {
+    Engine::Log::Warning("The " + payoutSubtype + " count cannot go past 2147483647");
+  }
+  count_ = static_cast<int>(std::min<long long>(left, INT_MAX));
+  OnChangeValue.Raise(count_);
+  OnModify();
+  return true;
+}
+
+std::string CurrencyPurchaseObject::GetSaveData() const { return std::to_string(count_); }
+
+bool CurrencyPurchaseObject::LoadSaveData(const std::string& data) {
+  const std::string text = Trimmed(data);
+  const char* begin = text.c_str() + (!text.empty() && text[0] == '+' ? 1 : 0);
+  const char* end = text.c_str() + text.size();
+  int value = 0;
+  const auto [at, error] = std::from_chars(begin, end, value);
+  if (text.empty() || error != std::errc() || at != end) return false;
+  count_ = value;
+  return true;
+}
+
+void BoolPurchaseObject::Describe(Engine::Fields& fields) {
+  PurchaseObject::Describe(fields);
+  fields("unlocked", unlocked_);
+}
+
+void BoolPurchaseObject::SetUnlocked(bool /*value*/) {
+  unlocked_ = true;
+  OnModify();
+}
+
+bool BoolPurchaseObject::LoadSaveData(const std::string& data) {
+  std::string text = Trimmed(data);
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (text == "true") unlocked_ = true;
+  else if (text == "false") unlocked_ = false;
+  else return false;
+  return true;
+}
+
+// ---- IAPPurchaser ----------------------------------------------------------------------
+
+void IAPPurchaser::Describe(Engine::Fields& fields) {
+  fields("purchaseObjects", purchaseObjects)("saveOnChange", saveOnChange)("loadSettings", loadSettings)(
+      "saveFileName", saveFileName);
+  fields.State("doSave", doSave);
+  fields.Operation("LoadPurchases", [this] { LoadPurchases(); });
+  fields.Operation("SavePurchases", [this] { SavePurchases(); });
+}
+
+void IAPPurchaser::OnEnable() {
+  listening_.clear();
+  for (const auto& object : purchaseObjects)
+    if (object) listening_.push_back(object->OnChange.Add([this] { MarkForSave(); }));
+  if (loadSettings == LoadSettings::SocialSignIn) {
+    SocialIntegration::OnSignInAttempt.Add(this, &IAPPurchaser::OnSignInAttempt);
+    signInListening_ = true;
+  }
+}
+
+void IAPPurchaser::OnDisable() {
+  for (std::size_t i = 0; i < listening_.size() && i < purchaseObjects.size(); ++i)
+    if (purchaseObjects[i]) purchaseObjects[i]->OnChange.Remove(listening_[i]);
+  listening_.clear();
+  if (signInListening_) SocialIntegration::OnSignInAttempt.Remove(this, &IAPPurchaser::OnSignInAttempt);
+  signInListening_ = false;
+}
+
+void IAPPurchaser::Start() {
+  if (instance_ && instance_.Get() != this) {
+    // The wallet of an earlier scene goes on keeping it.
+    Engine::Destroy(this);
+    return;
+  }
+  instance_ = handleAs<IAPPurchaser>();
+  if (!gameObject().transform().parent()) gameObject().world().KeepAcrossLoads(gameObject());
+  if (loadSettings == LoadSettings::Start) LoadPurchases();
+}
+
+void IAPPurchaser::OnDestroy() {
+  if (instance_.Get() == this) instance_ = nullptr;
+}
+
+void IAPPurchaser::LateUpdate() {
+  if (!doSave || !saveOnChange) return;
+  doSave = false;
+  SavePurchases();
+}
+
+void IAPPurchaser::SavePurchases() {
+  if (purchaseObjects.empty()) return;
+  std::vector<SavedPurchaseData> entries;
+  for (const auto& object : purchaseObjects)
+    if (object) entries.push_back({object->payoutSubtype, object->GetSaveData()});
+  DataSaveLoad::SaveObject(saveFileName, entries);
+}
+
+void IAPPurchaser::LoadPurchases() {
+  auto alive = handleAs<IAPPurchaser>();
+  DataSaveLoad::ReadSavedObject<std::vector<SavedPurchaseData>>(saveFileName, [alive](std::vector<SavedPurchaseData> entries) {
+    if (IAPPurchaser* self = alive.Get()) self->Apply(entries);
+  });
+}
+
+void IAPPurchaser::Apply(const std::vector<SavedPurchaseData>& entries) {
+  for (const SavedPurchaseData& entry : entries) {
+    const auto it = std::find_if(purchaseObjects.begin(), purchaseObjects.end(),
+                                 [&](const auto& o) { return o && o->payoutSubtype == entry.name; });
+    if (it == purchaseObjects.end()) continue;  // an entry of a wallet object this game no longer has
+    // An entry that does not read leaves that object as it is; the others still load.
+    if (!(*it)->LoadSaveData(entry.data))
+      Engine::Log::Warning("The wallet entry \"" + entry.name + "\" does not read (\"" + entry.data + "\"); it keeps " +
+                           (*it)->GetSaveData());
+  }
+}
+
+// ---- displays --------------------------------------------------------------------------
+
+void CurrencyDisplay::Describe(Engine::Fields& fields) {
+  fields("currency", currency)("prefix", prefix)("suffix", suffix);
+  fields.State("DisplayString", DisplayString());
+}
+
+std::string CurrencyDisplay::DisplayString() const {
+  return prefix + std::to_string(currency ? currency->Count() : 0) + suffix;
+}
+
+void CurrencyDisplay::Awake() {
+  if (auto* label = gameObject().GetComponent<Engine::Text>()) tmp = label->handleAs<Engine::Text>();
+}
+
+void CurrencyDisplay::OnEnable() {
+  if (currency) {
+    listening_ = currency->OnChange.Add([this] { Refresh(); });
+    listened_ = true;
+  }
+  Refresh();
+}
+
+void CurrencyDisplay::OnDisable() {
+  if (currency && listened_) currency->OnChange.Remove(listening_);
+  listened_ = false;
+}
+
+void CurrencyDisplay::Refresh() {
+  if (Engine::Text* label = tmp.Get()) label->text = DisplayString();
+}
+
+void DisableWithPurchase::Describe(Engine::Fields& fields) { fields("purchaseBool", purchaseBool); }
+
+void DisableWithPurchase::Start() { Check(); }
+
+void DisableWithPurchase::OnEnable() {
+  if (!purchaseBool) return;
+  listening_ = purchaseBool->OnChange.Add([this] { Check(); });
+  listened_ = true;
+}
+
+void DisableWithPurchase::OnDisable() {
+  if (purchaseBool && listened_) purchaseBool->OnChange.Remove(listening_);
+  listened_ = false;
+}
+
+void DisableWithPurchase::Check() {
+  if (purchaseBool && purchaseBool->Unlocked()) gameObject().SetActive(false);
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundations/Singleton.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Event.h"
+#include "platform/core/Handle.h"
+#include "platform/core/reflection/FieldCodec.h"
+#include "platform/core/reflection/Fields.h"
+
+namespace Engine {
+class Text;
+}
+
+/// One thing the wallet holds (a currency or a one-time unlock): a shared data asset any
+/// scene object may refer to. It turns its value into text for the wallet file and back.
+class PurchaseObject : public Engine::Asset {
+ public:
+  /// What an asset reference to any wallet object expects, in error lines.
+  static constexpr std::string_view StaticTypeName = "PurchaseObject";
+  using ChangeEvent = Engine::Event<>;
+  /// Raised with the object after every change of any wallet object, for the trace.
+  static inline Engine::Event<const PurchaseObject*> OnAnyChange;
+
+  std::string payoutSubtype;  // setting: its name in the wallet file, unique in the wallet
+  /// Raised when the value is changed through the object's operations (not by a load).
+  ChangeEvent OnChange;
+
+  virtual std::string GetSaveData() const = 0;
+  /// Sets the value from its text; false (and nothing changed) when the text does not read.
+  virtual bool LoadSaveData(const std::string& data) = 0;
+
+  void Describe(Engine::Fields& fields) override;
+
+ protected:
+  void OnModify();
+};
+
+/// A currency (gems): a count that is added to and spent.
+class CurrencyPurchaseObject : public PurchaseObject {
+  ENGINE_TYPE_NAME(CurrencyPurchaseObject)
+
+ public:
+  using ChangeValue = Engine::Event<int>;
+  ChangeValue OnChangeValue;
+
+  int Count() const { return count_; }
+  /// Stores a count as it is (no saving is marked).
+  void SetCount(int value);
+  /// Adds to the count; a total past the 32-bit range stops at its end, with a warning.
+  void Add(int amount);
+  /// Spends `amount` if there is that much; false (nothing changed) otherwise.
+  bool Consume(int amount);
+
+  std::string GetSaveData() const override;
+  bool LoadSaveData(const std::string& data) override;
+  void Describe(Engine::Fields& fields) override;
+
+ private:
+  int count_ = 0;
+};
+
+/// A one-time unlock (no adverts): once owned it stays owned.
+class BoolPurchaseObject : public PurchaseObject {
+  ENGINE_TYPE_NAME(BoolPurchaseObject)
+
+ public:
+  bool Unlocked() const { return unlocked_; }
+  /// Owns the unlock, whatever the value given: an unlock is never taken back this way.
+  void SetUnlocked(bool value);
+
+  std::string GetSaveData() const override { return unlocked_ ? "True" : "False"; }
+  bool LoadSaveData(const std::string& data) override;
+  void Describe(Engine::Fields& fields) override;
+
+ private:
+  bool unlocked_ = false;
+};
+
+/// One wallet entry of the wallet file.
+struct SavedPurchaseData {
+  std::string name;
+  std::string data;
+  void Describe(Engine::Fields& fields) { fields("name", name)("data", data); }
+};
+
+/// Keeps the wallet: loads every wallet object's value from "savedPurchases.sav" and writes
+/// them back, once at the end of a frame in which any changed.
+class IAPPurchaser : public Engine::Component {
+  ENGINE_TYPE_NAME(IAPPurchaser)
+
+ public:
+  enum class LoadSettings : std::int32_t { None = 0, Start = 1, SocialSignIn = 2 };
+
+  static IAPPurchaser* Instance() { return instance_.Get(); }
+
+  std::vector<std::shared_ptr<PurchaseObject>> purchaseObjects;  // setting
+  bool saveOnChange = false;                                       // setting
+  LoadSettings loadSettings = LoadSettings::None;                 // setting
+  std::string saveFileName = "savedPurchases.sav";                 // setting
+  bool doSave = false;
+
+  void LoadPurchases();
+  void SavePurchases();
+
+  void Describe(Engine::Fields& fields) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void MarkForSave() { doSave = true; }
+  void OnSignInAttempt(bool) { LoadPurchases(); }
+  void Apply(const std::vector<SavedPurchaseData>& entries);
+
+  static inline Engine::Handle<IAPPurchaser> instance_;
+  std::vector<Engine::HandlerKey> listening_;
+  bool signInListening_ = false;
+};
+
+/// A label showing a currency's count between a prefix and a suffix.
+class CurrencyDisplay : public Engine::Component {
+  ENGINE_TYPE_NAME(CurrencyDisplay)
+
+ public:
+  std::shared_ptr<CurrencyPurchaseObject> currency;  // setting
+  std::string prefix;                                 // setting
+  std::string suffix;                                 // setting
+  Engine::Handle<Engine::Text> tmp;                   // the label on the same object
+
+  std::string DisplayString() const;
+  void Describe(Engine::Fields& fields) override;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Refresh();
+  Engine::HandlerKey listening_;
+  bool listened_ = false;
+};
+
+/// Hides its object once an unlock is owned (a "remove adverts" button).
+class DisableWithPurchase : public Engine::Component {
+  ENGINE_TYPE_NAME(DisableWithPurchase)
+
+ public:
+  std::shared_ptr<BoolPurchaseObject> purchaseBool;  // setting
+  void Describe(Engine::Fields& fields) override;
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Check();
+  Engine::HandlerKey listening_;
+  bool listened_ = false;
+};
+
+namespace Engine {
+template <>
+struct FieldCodec<IAPPurchaser::LoadSettings> : EnumCodecBase<IAPPurchaser::LoadSettings, FieldCodec<IAPPurchaser::LoadSettings>> {
+  static constexpr std::pair<IAPPurchaser::LoadSettings, std::string_view> names[] = {
+      {IAPPurchaser::LoadSettings::None, "None"},
+      {IAPPurchaser::LoadSettings::Start, "Start"},
+      {IAPPurchaser::LoadSettings::SocialSignIn, "SocialSignIn"}};
+};
+}  // namespace Engine
