@@ -135,6 +135,10 @@ const std::vector<Flag>& Flags() {
          else return "\"folder\" or \"none\"";
          return std::nullopt;
        }},
+      {"--no-analytics", "",
+       "Send no analytics events (otherwise each is added to analytics/events.jsonl\n"
+       "in the data folder, and to the trace).",
+       Switch(&CommandLine::noAnalytics)},
       {"--services-dir", "DIR",
        "Keep the game services' saved games and leaderboards in DIR (default:\n"
        "services/ in the data folder); a synced folder carries them to the\n"

@@ -28,6 +28,7 @@ struct CommandLine {
   std::optional<Engine::ClockTime> now;  // the wall clock's fixed start, or the system's clock
   enum class Services { Folder, None };
   Services services = Services::Folder;  // the game services the world gets
+  bool noAnalytics = false;              // --no-analytics: events go nowhere
   std::string servicesDir;         // empty: "services" in the data folder
   std::string servicesUser;        // empty: the login name
   std::string deviceId;            // empty: this machine's device identifier

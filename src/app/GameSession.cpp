@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/physics/box2d/Box2DPhysics.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/FolderGameServices.h"
 
 GameSession::~GameSession() {
@@ -30,6 +31,7 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
   if (options.now) world_->Service<Engine::WorldClock>().FixStart(*options.now);
   if (options.services == CommandLine::Services::Folder)
     Engine::InstallFolderGameServices(*world_, {options.servicesDir, options.servicesUser});
+  if (!options.noAnalytics) Engine::InstallFileAnalytics(*world_);
   return world_->LoadSceneNow(options.scene.empty() ? defaultScene : options.scene);
 }
 

@@ -6,6 +6,7 @@
 #include "capture/CaptureNet.h"
 #include "critters/CritterData.h"
 #include "critters/CritterOverlays.h"
+#include "critters/CritterReports.h"
 #include "foundations/variables/BoolVariable.h"
 #include "gameflow/AudioManager.h"
 #include "gameflow/GameManager.h"
@@ -20,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
+#include "services/AnalyticsManager.h"
 
 using Engine::Vector2;
 
@@ -188,11 +190,13 @@ void Critter::OnCaptureSuccess() {
 }
 
 void Critter::OnCaptureMiss() {
-  // The best combo of the run is the analytics' business; they read it when they come.
+  // The stroke is over: its combo may be the best of the run.
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SubmitCombo(currentCombo);
   currentCombo = 0;
 }
 
 void Critter::OnLineBreak() {
+  CritterReports::BugDidDamage.Raise(gameObject().tag());
   BugLineBreak();
   if (GameManager* game = GameManager::Instance()) game->TakeDamage();
   critterDealDamageDelegate.Raise(this);

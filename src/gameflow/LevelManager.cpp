@@ -9,6 +9,7 @@
 #include "foundations/utilities/ShapeUtilities.h"
 #include "persistence/ProjectPreferencesManager.h"
 #include "persistence/Statistics.h"
+#include "services/AnalyticsManager.h"
 #include "foundations/variables/BoolVariable.h"
 #include "gameflow/AudioManager.h"
 #include "gameflow/GameManager.h"
@@ -162,12 +163,14 @@ void LevelManager::End(bool didPlayerDie) {
   if (didPlayerDie) {
     onGameLose.Invoke();
     if (GameCursor* cursor = Cursor()) cursor->DeactivateCursor();
-    // The analytics report of a lost level goes here once analytics exist.
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+      analytics->LevelEnd(static_cast<std::uint8_t>(currentLevelNumber), false, levelRunTime);
   } else {
     if (currentLevelNumber >= maxPlayableLevel) ++maxPlayableLevel;
     onGameWin.Invoke();
     if (GameCursor* cursor = Cursor()) cursor->DeactivateCursor();
-    // The analytics report of a won level goes here once analytics exist.
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+      analytics->LevelEnd(static_cast<std::uint8_t>(currentLevelNumber), true, levelRunTime);
     SaveProgress();
   }
   // The catches of the level, and of any endless run since the last level, are kept.
@@ -223,6 +226,12 @@ void LevelManager::WinLevel() {
 }
 
 void LevelManager::LoseLevel() {
-  // The "level_lost" analytics event and the interstitial advert go here once they exist.
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+    Engine::Json p = Engine::Json::object();
+    p["level_id"] = currentLevelNumber;
+    p["time_since_startup"] = Engine::Time::realtimeSinceStartup();
+    analytics->Send("level_lost", p);
+  }
+  // The interstitial advert goes here once adverts exist.
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayFailureNoise();
 }

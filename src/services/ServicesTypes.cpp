@@ -1,6 +1,7 @@
 #include "services/ServicesTypes.h"
 
 #include "platform/core/reflection/TypeRegistry.h"
+#include "services/AnalyticsManager.h"
 #include "services/LoginLoadScreen.h"
 #include "services/Wallet.h"
 
@@ -25,4 +26,6 @@ void RegisterServicesTypes(Engine::TypeRegistry& types) {
   types.AddComponent<CurrencyDisplay>();
   types.AddComponent<DisableWithPurchase>();
   types.AddEvent("WalletChange", PurchaseObject::OnAnyChange);
+  types.AddComponent<AnalyticsManager>();
+  types.AddEvent("Analytics", AnalyticsManager::OnSend);
 }
