@@ -1,5 +1,7 @@
 #include "gameflow/GameManager.h"
 
+#include "gameflow/InfiniteModeManager.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -226,7 +228,7 @@ void GameManager::ClearActiveCritters() {
 
 void GameManager::StartInfiniteMode() {
   currentMode = GameModes::Infinite;
-  // The endless mode begins here once it exists.
+  if (InfiniteModeManager* mode = InfiniteModeManager::Instance()) mode->Begin();
 }
 
 void GameManager::DisableReinfocedNet() {

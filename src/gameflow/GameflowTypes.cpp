@@ -2,6 +2,7 @@
 
 #include "gameflow/AudioManager.h"
 #include "gameflow/GameManager.h"
+#include "gameflow/InfiniteModeManager.h"
 #include "gameflow/LevelManager.h"
 #include "gameflow/LevelScriptableObject.h"
 #include "gameflow/LightManager.h"
@@ -16,9 +17,12 @@ void RegisterGameflowTypes(Engine::TypeRegistry& types) {
   types.AddComponent<LightTweenScript>();
   types.AddComponent<GameManager>();
   types.AddComponent<LevelManager>();
+  types.AddComponent<InfiniteModeManager>();
+  types.AddComponent<InfiniteModeMenu>();
   types.AddAsset<LevelScriptableObject>();
   types.AddEvent("HealthLostDelegate", GameManager::HealthLostDelegate);
   types.AddEvent("NoHealthDelegate", GameManager::NoHealthDelegate);
   types.AddEvent("levelEnd", LevelManager::levelEnd);
   types.AddEvent("ClearArtifacts", LevelManager::ClearArtifacts);
+  types.AddEvent("infiniteEnd", InfiniteModeManager::infiniteEnd);
 }

@@ -1,0 +1,183 @@
+#include "gameflow/InfiniteModeManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "capture/GameCursor.h"
+#include "critters/Critter.h"
+#include "critters/CritterData.h"
+#include "foundations/utilities/ShapeUtilities.h"
+#include "gameflow/GameManager.h"
+#include "gameflow/LevelScriptableObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/reflection/Fields.h"
+#include "platform/input/Input.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "services/LoginLoadScreen.h"
+#include "services/SocialIntegration.h"
+
+using Engine::Vector2;
+
+namespace {
+std::string TwoDecimals(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(seconds));
+  return text;
+}
+}  // namespace
+
+void InfiniteModeManager::Describe(Engine::Fields& fields) {
+  fields("spawnableLevels", spawnableLevels)("selectionPoolSize", selectionPoolSize)(
+      "crittersCapIncrement", crittersCapIncrement)("levelIncrease", levelIncrease)("timeText", timeText)(
+      "remainingTimeText", remainingTimeText)("onGameOver", onGameOver)("leaderboardID", leaderboardID);
+  fields.State("totalCrittersCaptured", totalCrittersCaptured);
+  fields.State("remainingTime", remainingTime);
+  fields.State("playerLiveTime", playerLiveTime);
+  fields.State("windowStart", windowStart_);
+  fields.State("running", enabled());
+  fields.Operation("Begin", [this] { Begin(); });
+  fields.Operation("End", [this](bool died) { End(died); });
+  fields.Operation("SetNextBackground", [this] { SetNextBackground(); });
+}
+
+void InfiniteModeManager::Awake() {
+  Singleton::Awake();
+  if (Instance() != this) return;
+  Critter::critterCaptureDelegate.Add(this, &InfiniteModeManager::OnCritterCaptured);
+  Critter::critterDealDamageDelegate.Add(this, &InfiniteModeManager::OnTakeDamage);
+  listening_ = true;
+  BuildPicker(0);
+  SetEnabled(false);
+}
+
+void InfiniteModeManager::OnDestroy() {
+  if (listening_) {
+    Critter::critterCaptureDelegate.Remove(this, &InfiniteModeManager::OnCritterCaptured);
+    Critter::critterDealDamageDelegate.Remove(this, &InfiniteModeManager::OnTakeDamage);
+  }
+  listening_ = false;
+  Singleton::OnDestroy();
+}
+
+void InfiniteModeManager::BuildPicker(int start) {
+  const int count = static_cast<int>(spawnableLevels.size());
+  if (count == 0) {
+    levelPicker_.reset();
+    return;
+  }
+  // A window that would run past the end of the list stays on the last full one.
+  const int size = std::clamp(selectionPoolSize, 1, count);
+  start = std::clamp(start, 0, count - size);
+  windowStart_ = start;
+  std::vector<std::shared_ptr<LevelScriptableObject>> window(spawnableLevels.begin() + start,
+                                                               spawnableLevels.begin() + start + size);
+  levelPicker_.emplace(0, 5, std::move(window));
+}
+
+void InfiniteModeManager::Begin() {
+  GameManager* game = GameManager::Instance();
+  if (game) {
+    game->ClearActiveCritters();
+    game->currentMode = GameModes::Infinite;
+    game->ResetHealth();
+  }
+  playerLiveTime = 0.0f;
+  if (GameCursor* cursor = GameCursor::Instance()) cursor->ResetActivateCursor();
+  remainingTime = beginningTimeRemaining;
+  totalCrittersCaptured = 0;
+  SpawnNextLevel();
+  SetEnabled(true);
+}
+
+void InfiniteModeManager::Update() {
+  playerLiveTime += Engine::Time::deltaTime();
+  remainingTime -= Engine::Time::deltaTime();
+  if (Engine::Text* text = remainingTimeText.Get()) text->text = TwoDecimals(remainingTime);
+  if (GameManager* game = GameManager::Instance(); game && game->GetActiveCritterCount() == 0) SpawnNextLevel();
+  if (remainingTime < 0.0f) {
+    End(false);
+    return;
+  }
+  if (Engine::Input::GetKeyDown(Engine::Key::Space)) SpawnNextLevel();
+}
+
+void InfiniteModeManager::SpawnNextLevel() {
+  if (!levelPicker_) return;
+  const auto level = levelPicker_->GetNext();
+  if (!level || !*level) return;
+  const std::vector<Critter*> critters = (*level)->SpawnLevelBugs();
+  if (GameManager* game = GameManager::Instance()) game->AddNewActiveCritter(critters);
+  const Vector2 bounds = Critter::screenBounds();
+  const Vector2 size = bounds * 2.0f + OutsideScreenDistance;
+  const Vector2 corner = -(bounds + OutsideScreenDistance / 2.0f);
+  for (Critter* critter : critters) {
+    critter->StopBugMovement();
+    critter->transform().SetPosition(ShapeUtilities::PickPointOnRectangleEdge(size, corner));
+    critter->MoveCritterToPoint(Vector2::zero());
+  }
+}
+
+void InfiniteModeManager::OnCritterCaptured(Critter* critter) {
+  GameManager* game = GameManager::Instance();
+  if (!critter || !game || game->currentMode != GameModes::Infinite) return;
+  if (critter->critterData) remainingTime += critter->critterData->additionalTimeOnCapture;
+  ++totalCrittersCaptured;
+  if (crittersCapIncrement > 0 && totalCrittersCaptured % crittersCapIncrement == 0) {
+    const int start = totalCrittersCaptured / crittersCapIncrement + levelIncrease;
+    Engine::Log::Info("Moving level pool to " + std::to_string(start));
+    BuildPicker(start);
+  }
+}
+
+void InfiniteModeManager::OnTakeDamage(Critter* critter) {
+  GameManager* game = GameManager::Instance();
+  if (!critter || !game || game->currentMode != GameModes::Infinite) return;
+  if (critter->critterData) remainingTime -= critter->critterData->timeLostOnDamage;
+}
+
+void InfiniteModeManager::End(bool /*didPlayerDie*/) {
+  GameManager* game = GameManager::Instance();
+  if (game) game->currentMode = GameModes::None;
+  if (GameCursor* cursor = GameCursor::Instance()) cursor->DeactivateCursor();
+  if (Engine::Text* text = timeText.Get()) text->text = "Time: " + TwoDecimals(playerLiveTime);
+  onGameOver.Invoke();
+  LeaderboardManager::SubmitScore(LeaderboardManager::MillisecondsScore(playerLiveTime), leaderboardID);
+  if (game) game->StopInfiniteMode();
+  SetEnabled(false);
+  if (!infiniteEnd.Empty()) infiniteEnd.Raise(playerLiveTime);
+}
+
+void InfiniteModeManager::SetNextBackground() {
+  if (!levelPicker_) return;
+  const auto level = levelPicker_->GetNext();
+  GameManager* game = GameManager::Instance();
+  if (!level || !*level || !game) return;
+  if (Engine::SpriteRenderer* ground = game->sceneBackgroundRenderer.Get()) ground->sprite = (*level)->levelBackground;
+}
+
+// ---- InfiniteModeMenu ------------------------------------------------------------------
+
+void InfiniteModeMenu::Describe(Engine::Fields& fields) { fields("ScoreText", ScoreText); }
+
+void InfiniteModeMenu::Start() {
+  if (Engine::Text* text = ScoreText.Get()) text->text = "Not Signed In";
+}
+
+void InfiniteModeMenu::OnEnable() {
+  if (InfiniteModeManager* mode = InfiniteModeManager::Instance()) mode->SetNextBackground();
+  // Signed out there is no best time to ask for: the menu says so rather than "Not set".
+  if (!SocialIntegration::IsSignedIn()) {
+    if (Engine::Text* text = ScoreText.Get()) text->text = "Not Signed In";
+    return;
+  }
+  auto alive = handleAs<InfiniteModeMenu>();
+  LeaderboardManager::GetPlayerScore("leaderboard_high_scores", [alive](std::int64_t score) {
+    InfiniteModeMenu* self = alive.Get();
+    Engine::Text* text = self ? self->ScoreText.Get() : nullptr;
+    if (!text) return;
+    text->text = score < 1 ? std::string("Not set") : std::to_string(score);
+  });
+}
