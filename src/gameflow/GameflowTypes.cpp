@@ -8,6 +8,7 @@
 #include "gameflow/LightManager.h"
 #include "gameflow/LightTweenScript.h"
 #include "gameflow/MusicManager.h"
+#include "gameflow/PowerupManager.h"
 #include "platform/core/reflection/TypeRegistry.h"
 
 void RegisterGameflowTypes(Engine::TypeRegistry& types) {
@@ -19,10 +20,12 @@ void RegisterGameflowTypes(Engine::TypeRegistry& types) {
   types.AddComponent<LevelManager>();
   types.AddComponent<InfiniteModeManager>();
   types.AddComponent<InfiniteModeMenu>();
+  types.AddComponent<PowerupManager>();
   types.AddAsset<LevelScriptableObject>();
   types.AddEvent("HealthLostDelegate", GameManager::HealthLostDelegate);
   types.AddEvent("NoHealthDelegate", GameManager::NoHealthDelegate);
   types.AddEvent("levelEnd", LevelManager::levelEnd);
   types.AddEvent("ClearArtifacts", LevelManager::ClearArtifacts);
   types.AddEvent("infiniteEnd", InfiniteModeManager::infiniteEnd);
+  types.AddEvent("OnPowerupUsed", PowerupManager::OnPowerupUsed);
 }
