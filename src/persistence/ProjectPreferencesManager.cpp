@@ -53,6 +53,13 @@ void ProjectPreferencesManager::Loaded(SaveDataClass record) {
 
 void ProjectPreferencesManager::Fresh(bool cloudRead) {
   currentlyLoadedData = SaveDataClass{};
+  if (SocialIntegration::Initialized() && !SocialIntegration::AttemptFinished()) {
+    // A load asked for before the sign-in has answered (the powerups wake first) finds no
+    // local file for a player whose progress is in the cloud. Saved now, this fresh record
+    // would be the newer copy when the sign-in's own load merges, and would replace the
+    // player's progress there; the load after the sign-in brings the real record.
+    return;
+  }
   if (cloudRead && DataSaveLoad::LastReadFailure(saveGameString) == DataSaveLoad::ReadFailure::Unreachable) {
     // The cloud copy could not be reached, which does not mean there is none: a fresh record
     // saved now would replace the player's progress there. The game plays on from a fresh

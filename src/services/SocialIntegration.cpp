@@ -9,6 +9,7 @@ namespace {
 struct SocialState final : Engine::WorldService {
   explicit SocialState(Engine::World&) {}
   bool initialized = false;
+  bool attemptFinished = false;
 };
 
 Engine::GameServices* Services() {
@@ -49,7 +50,14 @@ void SocialIntegration::SignIn() {
   services->Authenticate([](bool success) { SignInCallback(success); });
 }
 
+bool SocialIntegration::AttemptFinished() {
+  Engine::World* world = Engine::World::TryCurrent();
+  const SocialState* state = world ? world->FindService<SocialState>() : nullptr;
+  return state && state->attemptFinished;
+}
+
 void SocialIntegration::SignInCallback(bool success) {
+  if (Engine::World* world = Engine::World::TryCurrent()) world->Service<SocialState>().attemptFinished = true;
   Engine::Log::Info(success ? "(Vesprin/SocialIntegration): Signed in as: " + UserName()
                             : std::string("(Vesprin/SocialIntegration): Sign-in failed"));
   if (!OnSignInAttempt.Empty()) OnSignInAttempt.Raise(success);

@@ -15,6 +15,8 @@ class SocialIntegration {
 
   /// Whether Initialize ran in this world.
   static bool Initialized();
+  /// Whether a sign-in attempt has ended in this world (whatever its result).
+  static bool AttemptFinished();
   static bool IsSignedIn();
   static std::string UserName();
 
