@@ -7,6 +7,7 @@
 #include "capture/GameCursor.h"
 #include "critters/Critter.h"
 #include "foundations/utilities/ShapeUtilities.h"
+#include "gameflow/PowerupManager.h"
 #include "persistence/ProjectPreferencesManager.h"
 #include "persistence/Statistics.h"
 #include "services/AnalyticsManager.h"
@@ -44,6 +45,7 @@ void LevelManager::Describe(Engine::Fields& fields) {
   fields.Operation("End", [this](bool died) { End(died); });
   fields.Operation("PlayNextLevel", [this] { PlayNextLevel(); });
   fields.Operation("RetryLevel", [this] { RetryLevel(); });
+  fields.Operation("ContinueLevel", [this] { ContinueLevel(); });
   fields.Operation("PlayMaxLevel", [this] { PlayMaxLevel(); });
   fields.Operation("WinLevel", [this] { WinLevel(); });
   fields.Operation("LoseLevel", [this] { LoseLevel(); });
@@ -196,6 +198,32 @@ void LevelManager::PlayNextLevel() {
   // The last level is behind the player: back to choosing one.
   if (UIPanelTween* select = levelSelectPanel.Get()) select->TweenShow();
   if (UIPanelTween* gameplay = levelGameplayPanel.Get()) gameplay->TweenHide();
+}
+
+void LevelManager::ContinueLevel() {
+  PowerupManager* powerups = PowerupManager::Instance();
+  if (!powerups || powerups->continueCreditAmount <= 0) return;
+  std::vector<Critter*> critters;
+  for (const auto& handle : activeBugList)
+    if (Critter* c = handle.Get(); c && c->isActiveAndEnabled() && !c->ShouldRemoveFromList()) critters.push_back(c);
+  if (critters.empty()) return;  // nothing left to play on with
+  powerups->ContinueCredit();
+  SetEnabled(true);
+  if (GameCursor* cursor = Cursor()) {
+    cursor->ResetActivateCursor();
+    // The game still lists them; the finger gets them back.
+    cursor->AssignCaptureObjects(std::vector<ICaptureObject*>(critters.begin(), critters.end()));
+  }
+  if (!listeningForNoHealth_) {
+    GameManager::NoHealthDelegate.Add(this, &LevelManager::OnAllHealthLost);
+    listeningForNoHealth_ = true;
+  }
+  GameManager* game = GameManager::Instance();
+  if (game) {
+    game->ResetHealth();
+    game->currentMode = GameModes::levels;
+  }
+  onGameBegin.Invoke();
 }
 
 void LevelManager::RetryLevel() {

@@ -71,6 +71,9 @@ class LevelManager : public Singleton<LevelManager> {
   void End(bool didPlayerDie);
   void PlayNextLevel();
   void RetryLevel();
+  /// Spends a continue credit to play on in the level just lost: lives back, the critters
+  /// where they were, the clock running on. Without a credit nothing happens.
+  void ContinueLevel();
   void PlayMaxLevel();
   /// Switches the level's critters off and forgets them.
   void ClearCritters();

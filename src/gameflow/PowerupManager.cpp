@@ -43,6 +43,7 @@ void PowerupManager::Describe(Engine::Fields& fields) {
   fields.Operation("BuyContinueCredit", [this] { BuyContinueCredit(); });
   fields.Operation("ButtonHandler", [this] { ButtonHandler(); });
   fields.Operation("ClosePopup", [this] { ClosePopup(); });
+  fields.Operation("ShowContinue", [this] { ShowContinue(); });
   fields.Operation("UpdateConsumablesText", [this] { UpdateConsumablesText(); });
 }
 
@@ -141,6 +142,10 @@ void PowerupManager::ButtonHandler() {
     button->interactable = reinforcedNetAmount > 0;
     if (reinforcedNet && reinforcedNet->Value()) button->interactable = false;
   }
+}
+
+void PowerupManager::ShowContinue() {
+  if (Engine::Button* button = continueButton.Get()) button->gameObject().SetActive(continueCreditAmount > 0);
 }
 
 void PowerupManager::ClosePopup() {

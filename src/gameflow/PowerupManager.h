@@ -59,6 +59,8 @@ class PowerupManager : public Singleton<PowerupManager> {
   void BuyReinforcedNet() { Buy(1); }
   void BuyContinueCredit() { Buy(2); }
   void ButtonHandler();
+  /// Shows the lost panel's continue button only while a continue credit is owned.
+  void ShowContinue();
   void ClosePopup();
   void UpdateConsumablesText();
 

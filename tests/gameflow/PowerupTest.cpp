@@ -96,3 +96,32 @@ TEST_F(PowerupTest, TheReinforcedNetGivesFiveLivesInTheNextLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+class ContinueTest : public PowerupTest {};
+
+TEST_F(ContinueTest, AContinueCreditPlaysOnInTheLostLevelWithLivesBackAndTheCrittersWhereTheyWere) {
+  levels->SetupLevel(2);  // three ladybugs
+  levels->Begin();
+  Seconds(3.5f);  // walked in
+  Critter& first = *game->GetActiveCritterArray().front();
+  const Engine::Vector2 at = first.transform().position();
+  for (int i = 0; i < 3; ++i) game->TakeDamage();  // lost
+  EXPECT_EQ(game->currentMode, GameModes::None);
+
+  levels->ContinueLevel();  // no credit: nothing happens
+  EXPECT_EQ(game->currentMode, GameModes::None);
+
+  powerups->continueCreditAmount = 1;
+  levels->ContinueLevel();
+  EXPECT_EQ(powerups->continueCreditAmount, 0);
+  EXPECT_EQ(game->currentMode, GameModes::levels);
+  EXPECT_EQ(game->currentPlayerLives(), 3);
+  EXPECT_EQ(game->GetActiveCritterCount(), 3);
+  EXPECT_NEAR((first.transform().position() - at).Magnitude(), 0.0f, 0.5f) << "the critters go on from where they were";
+  EXPECT_EQ(cursor->CaptureObjects().size(), 3u);
+  EXPECT_EQ(progress->currentlyLoadedData->continueCreditOwned, 0) << "the spent credit is saved";
+}
+
+}  // namespace
