@@ -162,7 +162,8 @@ void InfiniteModeManager::SetNextBackground() {
 
 void InfiniteModeMenu::Describe(Engine::Fields& fields) { fields("ScoreText", ScoreText); }
 
-void InfiniteModeMenu::Start() {
+void InfiniteModeMenu::Awake() {
+  // Before the first showing asks for the best time, so an answer is never written over.
   if (Engine::Text* text = ScoreText.Get()) text->text = "Not Signed In";
 }
 

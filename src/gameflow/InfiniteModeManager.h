@@ -82,6 +82,6 @@ class InfiniteModeMenu : public Engine::Component {
   void Describe(Engine::Fields& fields) override;
 
  protected:
-  void Start() override;
+  void Awake() override;
   void OnEnable() override;
 };
