@@ -173,6 +173,7 @@ void IAPPurchaser::Apply(const std::vector<SavedPurchaseData>& entries) {
       Engine::Log::Warning("The wallet entry \"" + entry.name + "\" does not read (\"" + entry.data + "\"); it keeps " +
                            (*it)->GetSaveData());
   }
+  OnLoaded.Raise();
 }
 
 // ---- displays --------------------------------------------------------------------------
@@ -195,11 +196,14 @@ void CurrencyDisplay::OnEnable() {
     listening_ = currency->OnChange.Add([this] { Refresh(); });
     listened_ = true;
   }
+  // A count loaded while the display shows would otherwise stay old until the next change.
+  loadListening_ = IAPPurchaser::OnLoaded.Add([this] { Refresh(); });
   Refresh();
 }
 
 void CurrencyDisplay::OnDisable() {
   if (currency && listened_) currency->OnChange.Remove(listening_);
+  IAPPurchaser::OnLoaded.Remove(loadListening_);
   listened_ = false;
 }
 

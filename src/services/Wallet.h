@@ -97,6 +97,9 @@ class IAPPurchaser : public Engine::Component {
   enum class LoadSettings : std::int32_t { None = 0, Start = 1, SocialSignIn = 2 };
 
   static IAPPurchaser* Instance() { return instance_.Get(); }
+  /// Raised after a load has set the wallet's values (which raises no change of its own, so
+  /// that a load is not saved back): the displays show the loaded counts.
+  static inline Engine::Event<> OnLoaded;
 
   std::vector<std::shared_ptr<PurchaseObject>> purchaseObjects;  // setting
   bool saveOnChange = false;                                       // setting
@@ -147,6 +150,7 @@ class CurrencyDisplay : public Engine::Component {
  private:
   void Refresh();
   Engine::HandlerKey listening_;
+  Engine::HandlerKey loadListening_;
   bool listened_ = false;
 };
 

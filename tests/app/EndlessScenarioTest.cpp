@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,45 @@ TEST(EndlessScenarioTest, AnUntouchedRunEndsAfterTenSecondsAndItsBestTimeIsReadB
   const std::string best = LabelText(next, "/Canvas/Panels/Endless/Card/Best");
   ASSERT_FALSE(best.empty());
   EXPECT_NEAR(std::stoi(best), 10000, 17) << "milliseconds, give or take a frame";
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
+
+namespace {
+
+Json LastComponent(const ProgramRun& run, const std::string& path, const std::string& type) {
+  Json state;
+  for (const Json& line : run.lines) {
+    if (line.value("dump", "") != path) continue;
+    for (const Json& c : line["state"]["components"])
+      if (c["type"] == type) state = c;
+  }
+  return state;
+}
+
+TEST(ShopScenarioTest, TwoDoubleDamagesBoughtAndOneUsedAreStillSoAfterARestart) {
+  const auto data = std::filesystem::temp_directory_path() / ("critterloop-shop-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  const std::string common = "--headless --scene Main --data-dir " + data.string() + " --trace - ";
+  const ProgramRun run = RunProgram(common + "--frames 80 --script " + kScenarios + "shop_powerup.json");
+  ASSERT_EQ(run.exitCode, 0) << run.raw;
+  std::vector<std::string> events;
+  for (const Json& line : run.lines) {
+    const std::string name = line.value("event", "");
+    if (name == "WalletChange" || name == "OnPowerupUsed" || name == "Analytics") events.push_back(name + " " + line["args"].dump());
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        R"(WalletChange [{"payoutSubtype":"gems","value":"75"}])",
+                        R"(WalletChange [{"payoutSubtype":"gems","value":"0"}])",
+                        R"(Analytics ["powerup_used",{"powerupUsed":"doubleDamage","level_id":0}])",
+                        R"(OnPowerupUsed ["doubleDamage"])"}));
+  EXPECT_EQ(LastComponent(run, "/Powerups", "PowerupManager")["doubleDamageAmount"], 1);
+
+  const ProgramRun next = RunProgram(common + "--frames 60 --script " + kScenarios + "shop_after.json");
+  ASSERT_EQ(next.exitCode, 0) << next.raw;
+  EXPECT_EQ(LastComponent(next, "/Powerups", "PowerupManager")["doubleDamageAmount"], 1);
+  EXPECT_EQ(LastComponent(next, "/Canvas/Panels/Menu/Gems/Count", "Text")["text"], "0 gems");
   std::filesystem::remove_all(data);
 }
 
