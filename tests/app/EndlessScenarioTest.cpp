@@ -64,11 +64,11 @@ Json LastComponent(const ProgramRun& run, const std::string& path, const std::st
   return state;
 }
 
-TEST(ShopScenarioTest, TwoDoubleDamagesBoughtAndOneUsedAreStillSoAfterARestart) {
+TEST(ShopScenarioTest, ADoubleDamageBoughtDoublesTheSecondLoopAndTheCountsAndGemsSurviveARestart) {
   const auto data = std::filesystem::temp_directory_path() / ("critterloop-shop-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   const std::string common = "--headless --scene Main --data-dir " + data.string() + " --trace - ";
-  const ProgramRun run = RunProgram(common + "--frames 80 --script " + kScenarios + "shop_powerup.json");
+  const ProgramRun run = RunProgram(common + "--frames 420 --script " + kScenarios + "shop_powerup.json");
   ASSERT_EQ(run.exitCode, 0) << run.raw;
   std::vector<std::string> events;
   for (const Json& line : run.lines) {
@@ -78,9 +78,14 @@ TEST(ShopScenarioTest, TwoDoubleDamagesBoughtAndOneUsedAreStillSoAfterARestart) 
   EXPECT_EQ(events, (std::vector<std::string>{
                         R"(WalletChange [{"payoutSubtype":"gems","value":"75"}])",
                         R"(WalletChange [{"payoutSubtype":"gems","value":"0"}])",
-                        R"(Analytics ["powerup_used",{"powerupUsed":"doubleDamage","level_id":0}])",
+                        R"(Analytics ["powerup_used",{"powerupUsed":"doubleDamage","level_id":3}])",
                         R"(OnPowerupUsed ["doubleDamage"])"}));
   EXPECT_EQ(LastComponent(run, "/Powerups", "PowerupManager")["doubleDamageAmount"], 1);
+  // Two loops in one stroke round the golden ladybug of level 4 (3 hit points): the first
+  // takes 1, the second 2 with double damage (1 without), so it is caught.
+  const Json golden = LastComponent(run, "/GoldenLadyBug", "LadyBug");
+  EXPECT_EQ(golden["currentCombo"], 2);
+  EXPECT_EQ(golden["currentHealthPoints"], 0) << golden.dump();
 
   const ProgramRun next = RunProgram(common + "--frames 60 --script " + kScenarios + "shop_after.json");
   ASSERT_EQ(next.exitCode, 0) << next.raw;
