@@ -58,6 +58,7 @@ void GameManager::Describe(Engine::Fields& fields) {
   fields.Operation("ClearActiveCritters", [this] { ClearActiveCritters(); });
   fields.Operation("StartInfiniteMode", [this] { StartInfiniteMode(); });
   fields.Operation("StopInfiniteMode", [this] { StopInfiniteMode(); });
+  fields.Operation("GiveUp", [this] { GiveUp(); });
   fields.Operation("ActivateReinforcedNet", [this] { ActivateReinforcedNet(); });
   fields.Operation("DisableReinfocedNet", [this] { DisableReinfocedNet(); });
   fields.Operation("tutActive", [this] { tutActive(); });
@@ -225,6 +226,14 @@ void GameManager::ClearActiveCritters() {
 }
 
 // Modes.
+
+void GameManager::GiveUp() {
+  if (currentMode == GameModes::levels) {
+    if (LevelManager* levels = LevelManager::Instance()) levels->End(true);
+  } else if (currentMode == GameModes::Infinite) {
+    if (InfiniteModeManager* mode = InfiniteModeManager::Instance()) mode->End(false);
+  }
+}
 
 void GameManager::StartInfiniteMode() {
   currentMode = GameModes::Infinite;

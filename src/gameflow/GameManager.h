@@ -86,6 +86,9 @@ class GameManager : public Singleton<GameManager> {
   // Modes.
   void StartInfiniteMode();
   void StopInfiniteMode() { currentMode = GameModes::None; }
+  /// The in-game back button: a level is lost, an endless run ends with its time; in the
+  /// menus nothing happens.
+  void GiveUp();
 
   // Reinforced net.
   void ActivateReinforcedNet() { reinforcedNetEnabled = true; }

@@ -118,3 +118,24 @@ TEST_F(InfiniteModeTest, TheMenuSaysNotSignedInOrNotSetOrShowsTheBestTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfiniteModeTest, TheBackButtonEndsWhicheverGameIsOn) {
+  game->StartInfiniteMode();
+  Seconds(1.0f);
+  game->GiveUp();
+  EXPECT_EQ(game->currentMode, GameModes::None);
+  EXPECT_FALSE(endless->enabled()) << "the endless run is over, its clock stopped";
+  levels->SetupLevel(0);
+  levels->Begin();
+  std::vector<std::pair<int, bool>> ends;
+  const auto key = LevelManager::levelEnd.Add([&](int level, bool died) { ends.emplace_back(level, died); });
+  game->GiveUp();
+  LevelManager::levelEnd.Remove(key);
+  EXPECT_EQ(ends, (std::vector<std::pair<int, bool>>{{0, true}}));
+  game->GiveUp();  // in the menus: nothing
+  EXPECT_EQ(game->currentMode, GameModes::None);
+}
+
+}  // namespace
