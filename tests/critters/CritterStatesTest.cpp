@@ -6,13 +6,13 @@
 #include "critters/FireAntCritter.h"
 #include "critters/SelfWandering.h"
 #include "platform/core/Transform.h"
-#include "support/SpeciesField.h"
+#include "support/MixedField.h"
 
 namespace {
 
 using Engine::Vector2;
 
-class CritterStatesTest : public TestSupport::SpeciesField {};
+class CritterStatesTest : public TestSupport::MixedField {};
 
 float Turn(const Critter& c) {
   const float r = std::fmod(c.transform().rotation(), 360.0f);

@@ -2,7 +2,7 @@
 
 #include "critters/DebugCritterTester.h"
 #include "platform/core/Log.h"
-#include "support/SpeciesField.h"
+#include "support/MixedField.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ TEST_F(DebugCritterTesterTest, EveryCatchWalksTheWholeTestLevelInAgainWithLivesR
   EXPECT_EQ(cursor->CaptureObjects().size(), 5u);
 }
 
-class BenchSpeciesTest : public TestSupport::SpeciesField {};
+class BenchSwitchTest : public TestSupport::MixedField {};
 
-TEST_F(BenchSpeciesTest, TheBenchSwitchesToOneSpeciesClearingTheFieldAndItsWebs) {
+TEST_F(BenchSwitchTest, TheBenchSwitchesToOneSpeciesClearingTheFieldAndItsWebs) {
   Build(Json::parse(R"({"name": "Bench", "components": [{"type": "DebugCritterTester", "testLevel": "Level 3"}]})"));
   Seconds(0.1f);
   auto* bench = world.Find("/Bench")->GetComponent<DebugCritterTester>();

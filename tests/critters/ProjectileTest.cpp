@@ -8,13 +8,13 @@
 #include "critters/Spider.h"
 #include "critters/SpiderWeb.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "support/SpeciesField.h"
+#include "support/MixedField.h"
 
 namespace {
 
 using Engine::Vector2;
 
-class ProjectileTest : public TestSupport::SpeciesField {
+class ProjectileTest : public TestSupport::MixedField {
  protected:
   ProjectileTest() {
     levels->SetupLevel(0);

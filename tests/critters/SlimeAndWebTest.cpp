@@ -7,13 +7,13 @@
 #include "critters/Spider.h"
 #include "critters/SpiderWeb.h"
 #include "platform/render/TrailRenderer.h"
-#include "support/SpeciesField.h"
+#include "support/MixedField.h"
 
 namespace {
 
 using Engine::Vector2;
 
-class SpeciesTest : public TestSupport::SpeciesField {
+class SlimeAndWebTest : public TestSupport::MixedField {
  protected:
   /// The snail at the origin, still, its trail holding exactly these points (oldest first).
   Snail& SnailWithTrail(const std::vector<Vector2>& points) {
@@ -32,7 +32,7 @@ class SpeciesTest : public TestSupport::SpeciesField {
   }
 };
 
-TEST_F(SpeciesTest, TheSnailsTrailIsCheckedAsEveryFourthPointFromTheNewestStartingAtTheSnail) {
+TEST_F(SlimeAndWebTest, TheSnailsTrailIsCheckedAsEveryFourthPointFromTheNewestStartingAtTheSnail) {
   struct Case {
     const char* what;
     std::vector<Vector2> trail;
@@ -56,7 +56,7 @@ TEST_F(SpeciesTest, TheSnailsTrailIsCheckedAsEveryFourthPointFromTheNewestStarti
   }
 }
 
-TEST_F(SpeciesTest, AFingerCrossingTheSlimeCutsTheLineAndCostsALifeWithoutTouchingTheSnail) {
+TEST_F(SlimeAndWebTest, AFingerCrossingTheSlimeCutsTheLineAndCostsALifeWithoutTouchingTheSnail) {
   levels->SetupLevel(0);
   levels->Begin();
   Step();
@@ -77,7 +77,7 @@ TEST_F(SpeciesTest, AFingerCrossingTheSlimeCutsTheLineAndCostsALifeWithoutTouchi
   EXPECT_EQ(cursor->GetLinePositionsCount(), 0) << "the line is cut";
 }
 
-TEST_F(SpeciesTest, ASpiderShootsOneWebPerAttackAndNotAgainWhileAttacking) {
+TEST_F(SlimeAndWebTest, ASpiderShootsOneWebPerAttackAndNotAgainWhileAttacking) {
   Critter& spider = PlaceRunning("Spider", {1, -2}, 90.0f);  // facing left
   spider.OnCaptureSuccess();
   Step();

@@ -42,7 +42,7 @@ const Json* Component(const Json& dump, const std::string& type) {
   return nullptr;
 }
 
-TEST(SpeciesScenarioTest, AFingerAcrossTheSnailsSlimeCutsTheLineAndCostsALife) {
+TEST(BenchScenarioTest, AFingerAcrossTheSnailsSlimeCutsTheLineAndCostsALife) {
   const ProgramRun run = RunOnTheBench("snail_trail_cut.json");
   ASSERT_EQ(run.exitCode, 0) << run.raw;
   const auto events = Events(run, {"HealthLostDelegate", "critterDealDamageDelegate"});
@@ -65,7 +65,7 @@ TEST(SpeciesScenarioTest, AFingerAcrossTheSnailsSlimeCutsTheLineAndCostsALife) {
   EXPECT_GE(corners.size(), 2u) << "a trail long enough to be crossed";
 }
 
-TEST(SpeciesScenarioTest, ACaughtSpiderShootsAWebAndTheLineAcrossItCostsALife) {
+TEST(BenchScenarioTest, ACaughtSpiderShootsAWebAndTheLineAcrossItCostsALife) {
   const ProgramRun run = RunOnTheBench("spider_web.json");
   ASSERT_EQ(run.exitCode, 0) << run.raw;
   const auto events = Events(run, {"OnObjectCapture", "BugDidDamage", "HealthLostDelegate", "critterDealDamageDelegate"});

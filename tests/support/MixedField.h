@@ -15,9 +15,9 @@ namespace TestSupport {
 /// layer too. "Runner" is a critter (with no movement of its own) whose only state flees, at
 /// speed 0.3. Every species has
 /// 2 hit points and speed 1, the fire ant rains fire every second.
-class SpeciesField : public LevelField {
+class MixedField : public LevelField {
  protected:
-  SpeciesField() {
+  MixedField() {
     for (const char* tag : {"SlaterBug", "Snail", "Spider", "FireAnt", "Runner", "ProjectileFire", "SpiderWeb Projectile"})
       world.projectSettings().tags.push_back(tag);
     world.projectSettings().layers[9] = "Projectile";
