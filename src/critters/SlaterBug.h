@@ -15,7 +15,3 @@ class SlaterBug : public Critter {
   void BugLineBreak() override {}
   void OnAiActivate() override {}
 };
-
-/// A random heading for the critters whose controllers move them: the angle of two random
-/// points in the unit disc, one's x against the other's y.
-float RandomStateHeading();

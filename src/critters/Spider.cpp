@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "critters/SlaterBug.h"
+#include "critters/CritterStates.h"
 #include "foundations/pool/ObjectPool.h"
 #include "gameflow/AudioManager.h"
 #include "platform/anim/Animator.h"
@@ -15,7 +15,7 @@ void Spider::Describe(Engine::Fields& fields) {
   fields.Operation("WebAttack", [this] { WebAttack(); });
 }
 
-void Spider::BugInitialise() { transform().SetRotation(RandomStateHeading()); }
+void Spider::BugInitialise() { transform().SetRotation(CritterStates::RandomHeading()); }
 
 void Spider::BugCapture() {
   Engine::Animator* a = animator.Get();

@@ -16,7 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
-#include "services/LoginLoadScreen.h"
+#include "services/LeaderboardManager.h"
 #include "services/SocialIntegration.h"
 
 using Engine::Vector2;

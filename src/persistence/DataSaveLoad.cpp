@@ -26,10 +26,6 @@ SaveStoreState* State() {
   return world ? &world->Service<SaveStoreState>() : nullptr;
 }
 
-Engine::GameServices* Services() {
-  Engine::World* world = Engine::World::TryCurrent();
-  return world ? Engine::GameServicesOf(*world) : nullptr;
-}
 
 std::uint16_t DeviceMask() { return SaveScrambler::MaskFor(Engine::AppFolders::Current().DeviceUniqueIdentifier()); }
 
@@ -78,7 +74,7 @@ void DataSaveLoad::Detail::EndRead() {
 
 bool DataSaveLoad::Detail::UseLocal(bool forceLocal) {
   if (forceLocal) return true;
-  const Engine::GameServices* services = Services();
+  const Engine::GameServices* services = Engine::GameServices::Current();
   return !services || !services->IsAuthenticated();
 }
 
@@ -86,10 +82,14 @@ std::function<void(bool)> DataSaveLoad::Detail::DefaultSaveCallback() {
   return [](bool saved) { Engine::Log::Info(saved ? "Successfully saved" : "Failed to save"); };
 }
 
-std::optional<std::pair<std::string, std::string>> DataSaveLoad::Detail::LocalTexts(const std::string& filename) {
-  const std::filesystem::path path = LocalPath(filename);
+bool DataSaveLoad::Detail::LocalExists(const std::string& filename) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  return std::filesystem::exists(LocalPath(filename), ec);
+}
+
+std::optional<std::pair<std::string, std::string>> DataSaveLoad::Detail::LocalTexts(const std::string& filename) {
+  if (!LocalExists(filename)) return std::nullopt;
+  const std::filesystem::path path = LocalPath(filename);
   std::optional<std::string> text = Engine::AtomicFile::Read(path);
   if (!text) return std::pair<std::string, std::string>{};  // there, but nothing could be read
   return std::pair<std::string, std::string>{SaveScrambler::EncryptDecrypt(*text, DeviceMask()), *text};
@@ -140,13 +140,13 @@ std::optional<std::uint32_t> DataSaveLoad::Detail::EnvelopeSaveNumber(const std:
 void DataSaveLoad::Detail::CloudRead(const std::string& filename, std::function<void(const std::string&)> gotText,
                                      std::function<void()> failed) {
   Engine::Log::Info("Loading object from Google Drive");
-  Engine::GameServices* services = Services();
+  Engine::GameServices* services = Engine::GameServices::Current();
   if (!services) {
     failed();
     return;
   }
   services->OpenSavedGame(filename, [gotText, failed](Engine::ServiceStatus status, Engine::SavedGame game) {
-    Engine::GameServices* services = Services();
+    Engine::GameServices* services = Engine::GameServices::Current();
     if (status != Engine::ServiceStatus::Success || !services) {
       failed();
       return;
@@ -164,19 +164,19 @@ void DataSaveLoad::Detail::CloudRead(const std::string& filename, std::function<
 void DataSaveLoad::Detail::CloudSave(const std::string& filename, std::function<std::string(const std::string&)> build,
                                      std::function<void(bool)> callback) {
   Engine::Log::Info("Saving object to Google Drive");
-  Engine::GameServices* services = Services();
+  Engine::GameServices* services = Engine::GameServices::Current();
   if (!services) {
     callback(false);
     return;
   }
   services->OpenSavedGame(filename, [build, callback](Engine::ServiceStatus status, Engine::SavedGame game) {
-    Engine::GameServices* services = Services();
+    Engine::GameServices* services = Engine::GameServices::Current();
     if (status != Engine::ServiceStatus::Success || !services) {
       callback(false);  // nothing to commit to
       return;
     }
     services->ReadSavedGame(game, [build, callback, game](Engine::ServiceStatus status, std::string current) {
-      Engine::GameServices* services = Services();
+      Engine::GameServices* services = Engine::GameServices::Current();
       if (!services) {
         callback(false);
         return;
@@ -193,10 +193,10 @@ void DataSaveLoad::Detail::CloudSave(const std::string& filename, std::function<
 }
 
 void DataSaveLoad::Detail::CloudDelete(const std::string& filename) {
-  Engine::GameServices* services = Services();
+  Engine::GameServices* services = Engine::GameServices::Current();
   if (!services) return;
   services->OpenSavedGame(filename, [](Engine::ServiceStatus status, Engine::SavedGame game) {
-    Engine::GameServices* services = Services();
+    Engine::GameServices* services = Engine::GameServices::Current();
     if (status == Engine::ServiceStatus::Success && services) services->DeleteSavedGame(game);
   });
 }

@@ -81,6 +81,8 @@ class DataSaveLoad {
     static std::function<void(bool)> DefaultSaveCallback();
     /// The local file's unscrambled text and its text as read, or nothing when missing.
     static std::optional<std::pair<std::string, std::string>> LocalTexts(const std::string& filename);
+    /// Whether there is a local file of that name (read or not).
+    static bool LocalExists(const std::string& filename);
     static bool WriteLocal(const std::string& filename, const std::string& json, bool existingUnreadable);
     static void LogLoadFailure(const std::string& filename, const std::string& error);
     static std::int64_t NowFileTime();
@@ -140,7 +142,7 @@ void DataSaveLoad::ReadSavedObject(const std::string& filename, std::function<vo
     Detail::EndRead();
     successCallback(std::move(*envelope->data));
   } else {
-    Detail::SetReadFailure(filename, Detail::LocalTexts(filename) ? ReadFailure::Unreadable : ReadFailure::Missing);
+    Detail::SetReadFailure(filename, Detail::LocalExists(filename) ? ReadFailure::Unreadable : ReadFailure::Missing);
     Detail::EndRead();
     unsuccessfulCallback();
     Engine::Log::Error("Failed to read file " + filename);
@@ -176,7 +178,7 @@ void DataSaveLoad::SaveObject(const std::string& filename, const T& saveObject, 
 template <class T>
 void DataSaveLoad::SaveLocal(const std::string& filename, const T& record, const std::function<void(bool)>& callback) {
   SaveDataWrapper<T> envelope(record);
-  const bool exists = Detail::LocalTexts(filename).has_value();
+  const bool exists = Detail::LocalExists(filename);
   const std::optional<SaveDataWrapper<T>> previous = exists ? ReadLocalWrapped<T>(filename) : std::nullopt;
   if (previous) envelope.saveNumber = previous->saveNumber + 1;
   envelope.lastSaved = Detail::NowFileTime();
@@ -219,7 +221,7 @@ void DataSaveLoad::ReadCloud(const std::string& filename, std::function<void(T)>
           }
         }
         std::optional<T> result;
-        if (Detail::LocalTexts(filename)) {
+        if (Detail::LocalExists(filename)) {
           Engine::Log::Info("Conflict found between local and remote files. Resolving...");
           std::optional<SaveDataWrapper<T>> local = ReadLocalWrapped<T>(filename);
           if (!local) {

@@ -73,33 +73,3 @@ void LoginLoadScreen::Update() {
   label->text = loadingText + std::string(static_cast<std::size_t>(currentLoadingDots + 1), '.');
   ++currentLoadingDots;
 }
-
-// ---- LeaderboardManager ----------------------------------------------------------------
-
-namespace {
-Engine::GameServices* Services() {
-  Engine::World* world = Engine::World::TryCurrent();
-  return world ? Engine::GameServicesOf(*world) : nullptr;
-}
-}  // namespace
-
-void LeaderboardManager::SubmitScore(std::int64_t score, const std::string& leaderboardID) {
-  Engine::GameServices* services = Services();
-  if (!services) {
-    Engine::Log::Info("Score uploaded with False");
-    return;
-  }
-  services->ReportScore(leaderboardID, score, [](bool ok) { Engine::Log::Info(std::string("Score uploaded with ") + (ok ? "True" : "False")); });
-}
-
-void LeaderboardManager::GetPlayerScore(const std::string& leaderboardID, std::function<void(std::int64_t)> callback) {
-  Engine::GameServices* services = Services();
-  if (!services) {
-    callback(kNoScore);
-    return;
-  }
-  services->LoadScores(leaderboardID, 1,
-                       [callback](bool ok, std::vector<Engine::LeaderboardEntry>, std::optional<Engine::LeaderboardEntry> player) {
-                         callback(ok && player ? player->score : kNoScore);
-                       });
-}

@@ -2,6 +2,7 @@
 
 #include "platform/core/reflection/TypeRegistry.h"
 #include "services/AnalyticsManager.h"
+#include "services/LeaderboardManager.h"
 #include "services/LoginLoadScreen.h"
 #include "services/Wallet.h"
 

@@ -12,10 +12,6 @@ struct SocialState final : Engine::WorldService {
   bool attemptFinished = false;
 };
 
-Engine::GameServices* Services() {
-  Engine::World* world = Engine::World::TryCurrent();
-  return world ? Engine::GameServicesOf(*world) : nullptr;
-}
 
 }  // namespace
 
@@ -26,12 +22,12 @@ bool SocialIntegration::Initialized() {
 }
 
 bool SocialIntegration::IsSignedIn() {
-  const Engine::GameServices* services = Services();
+  const Engine::GameServices* services = Engine::GameServices::Current();
   return services && services->IsAuthenticated();
 }
 
 std::string SocialIntegration::UserName() {
-  const Engine::GameServices* services = Services();
+  const Engine::GameServices* services = Engine::GameServices::Current();
   return services ? services->UserName() : std::string();
 }
 
@@ -42,7 +38,7 @@ void SocialIntegration::Initialize() {
 
 void SocialIntegration::SignIn() {
   if (IsSignedIn()) return;
-  Engine::GameServices* services = Services();
+  Engine::GameServices* services = Engine::GameServices::Current();
   if (!services) {
     SignInCallback(false);  // a game run without services plays signed out
     return;
@@ -65,5 +61,5 @@ void SocialIntegration::SignInCallback(bool success) {
 
 void SocialIntegration::SignOut() {
   Engine::Log::Info("Signed out");
-  if (Engine::GameServices* services = Services()) services->SignOut();
+  if (Engine::GameServices* services = Engine::GameServices::Current()) services->SignOut();
 }

@@ -13,7 +13,7 @@ using Engine::Json;
 using TestSupport::ProgramRun;
 using TestSupport::RunProgram;
 
-const std::string kScenarios = std::string(CRITTERLOOP_TEST_DIR) + "/scenarios/";
+using TestSupport::kScenarios;
 
 ProgramRun RunOnTheBench(const std::string& script) {
   return RunProgram("--headless --scene Bench --seed 0 --frames 600 --script " + kScenarios + script + " --trace -");

@@ -14,16 +14,11 @@ using Engine::Json;
 using TestSupport::ProgramRun;
 using TestSupport::RunProgram;
 
-const std::string kScenarios = std::string(CRITTERLOOP_TEST_DIR) + "/scenarios/";
+using TestSupport::kScenarios;
 
 std::string LabelText(const ProgramRun& run, const std::string& path) {
-  std::string text;
-  for (const Json& line : run.lines) {
-    if (line.value("dump", "") != path) continue;
-    for (const Json& c : line["state"]["components"])
-      if (c["type"] == "Text") text = c["text"].get<std::string>();
-  }
-  return text;
+  const Json text = run.LastDumped(path, "Text");
+  return text.is_null() ? std::string() : text["text"].get<std::string>();
 }
 
 TEST(EndlessScenarioTest, AnUntouchedRunEndsAfterTenSecondsAndItsBestTimeIsReadByTheNextGame) {
@@ -54,16 +49,6 @@ TEST(EndlessScenarioTest, AnUntouchedRunEndsAfterTenSecondsAndItsBestTimeIsReadB
 
 namespace {
 
-Json LastComponent(const ProgramRun& run, const std::string& path, const std::string& type) {
-  Json state;
-  for (const Json& line : run.lines) {
-    if (line.value("dump", "") != path) continue;
-    for (const Json& c : line["state"]["components"])
-      if (c["type"] == type) state = c;
-  }
-  return state;
-}
-
 TEST(ShopScenarioTest, ADoubleDamageBoughtDoublesTheSecondLoopAndTheCountsAndGemsSurviveARestart) {
   const auto data = std::filesystem::temp_directory_path() / ("critterloop-shop-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
@@ -80,17 +65,17 @@ TEST(ShopScenarioTest, ADoubleDamageBoughtDoublesTheSecondLoopAndTheCountsAndGem
                         R"(WalletChange [{"payoutSubtype":"gems","value":"0"}])",
                         R"(Analytics ["powerup_used",{"powerupUsed":"doubleDamage","level_id":3}])",
                         R"(OnPowerupUsed ["doubleDamage"])"}));
-  EXPECT_EQ(LastComponent(run, "/Powerups", "PowerupManager")["doubleDamageAmount"], 1);
+  EXPECT_EQ(run.LastDumped("/Powerups", "PowerupManager")["doubleDamageAmount"], 1);
   // Two loops in one stroke round the golden ladybug of level 4 (3 hit points): the first
   // takes 1, the second 2 with double damage (1 without), so it is caught.
-  const Json golden = LastComponent(run, "/GoldenLadyBug", "LadyBug");
+  const Json golden = run.LastDumped("/GoldenLadyBug", "LadyBug");
   EXPECT_EQ(golden["currentCombo"], 2);
   EXPECT_EQ(golden["currentHealthPoints"], 0) << golden.dump();
 
   const ProgramRun next = RunProgram(common + "--frames 60 --script " + kScenarios + "shop_after.json");
   ASSERT_EQ(next.exitCode, 0) << next.raw;
-  EXPECT_EQ(LastComponent(next, "/Powerups", "PowerupManager")["doubleDamageAmount"], 1);
-  EXPECT_EQ(LastComponent(next, "/Canvas/Panels/Menu/Gems/Count", "Text")["text"], "0 gems");
+  EXPECT_EQ(next.LastDumped("/Powerups", "PowerupManager")["doubleDamageAmount"], 1);
+  EXPECT_EQ(next.LastDumped("/Canvas/Panels/Menu/Gems/Count", "Text")["text"], "0 gems");
   std::filesystem::remove_all(data);
 }
 

@@ -19,7 +19,7 @@ using Engine::Json;
 using TestSupport::ProgramRun;
 using TestSupport::RunProgram;
 
-const std::string kScenarios = std::string(CRITTERLOOP_TEST_DIR) + "/scenarios/";
+using TestSupport::kScenarios;
 
 TEST(HeadlessRunnerTest, SandboxScriptLogsCallsDumpsAndNamesWhatItCannotFind) {
   const ProgramRun run = RunProgram("--headless --scene Sandbox --frames 5 --script " + kScenarios +

@@ -13,7 +13,7 @@ using Engine::Json;
 using TestSupport::ProgramRun;
 using TestSupport::RunProgram;
 
-const std::string kScenarios = std::string(CRITTERLOOP_TEST_DIR) + "/scenarios/";
+using TestSupport::kScenarios;
 
 // The game events of a level, in the order the trace has them, each with its arguments.
 std::vector<std::string> LevelEvents(const ProgramRun& run) {

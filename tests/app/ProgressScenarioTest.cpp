@@ -13,18 +13,7 @@ using Engine::Json;
 using TestSupport::ProgramRun;
 using TestSupport::RunProgram;
 
-const std::string kScenarios = std::string(CRITTERLOOP_TEST_DIR) + "/scenarios/";
-
-// A component's state in the last dump of an object.
-Json LastState(const ProgramRun& run, const std::string& path, const std::string& type) {
-  Json state;
-  for (const Json& line : run.lines) {
-    if (line.value("dump", "") != path) continue;
-    for (const Json& c : line["state"]["components"])
-      if (c["type"] == type) state = c;
-  }
-  return state;
-}
+using TestSupport::kScenarios;
 
 TEST(ProgressScenarioTest, AWonLevelAndItsCatchesSurviveARestartSignedInOrNot) {
   // Signed out the records are local files; signed in (the desktop services in the data
@@ -38,9 +27,9 @@ TEST(ProgressScenarioTest, AWonLevelAndItsCatchesSurviveARestartSignedInOrNot) {
     ASSERT_EQ(first.exitCode, 0) << first.raw;
     const ProgramRun second = RunProgram(common + "--frames 12 --script " + kScenarios + "progress_survives.json");
     ASSERT_EQ(second.exitCode, 0) << second.raw;
-    EXPECT_EQ(LastState(second, "/Game", "LevelManager")["maxPlayableLevel"], 1) << "level 2 is open";
-    EXPECT_EQ(LastState(second, "/Saves", "StatisticsManager")["caughtCritterStats"], Json::parse(R"({"LadyBug": 1})"));
-    EXPECT_EQ(LastState(second, "/Saves", "ProjectPreferencesManager")["currentlyLoadedData"]["maxPlayableLevel"], 1);
+    EXPECT_EQ(second.LastDumped("/Game", "LevelManager")["maxPlayableLevel"], 1) << "level 2 is open";
+    EXPECT_EQ(second.LastDumped("/Saves", "StatisticsManager")["caughtCritterStats"], Json::parse(R"({"LadyBug": 1})"));
+    EXPECT_EQ(second.LastDumped("/Saves", "ProjectPreferencesManager")["currentlyLoadedData"]["maxPlayableLevel"], 1);
 
     Json files;
     for (const Json& line : second.lines)

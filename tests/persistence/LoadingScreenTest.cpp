@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/FolderGameServices.h"
 #include "platform/ui/Text.h"
+#include "services/LeaderboardManager.h"
 #include "services/LoginLoadScreen.h"
 #include "support/TestWorld.h"
 

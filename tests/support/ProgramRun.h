@@ -34,7 +34,22 @@ struct ProgramRun {
     }
     return false;
   }
+
+  /// The state of the component of that type in the last dump of the object at `path`
+  /// (null when there is none).
+  Engine::Json LastDumped(const std::string& path, const std::string& type) const {
+    Engine::Json state;
+    for (const Engine::Json& line : lines) {
+      if (line.value("dump", "") != path) continue;
+      for (const Engine::Json& c : line["state"]["components"])
+        if (c["type"] == type) state = c;
+    }
+    return state;
+  }
 };
+
+/// Where the runner scenarios are.
+inline const std::string kScenarios = std::string(CRITTERLOOP_TEST_DIR) + "/scenarios/";
 
 /// The program under test: the build's critterloop, or the one CRITTERLOOP_PROGRAM names
 /// (to try the same runs on another build).
