@@ -44,9 +44,9 @@ int RunHeadless(const CommandLine& options) {
   const Engine::World::Scope current(world);
 
   // Every game event the layers registered shows in the trace as it is raised.
-  std::vector<std::function<void()>> stopListening;
+  std::vector<Engine::Subscription> traced;
   for (const auto& event : session.content().types().events()) {
-    stopListening.push_back(
+    traced.push_back(
         event.listen([&trace](std::string_view name, const Engine::Json& args) { trace.Event(name, args); }));
   }
 
@@ -70,7 +70,7 @@ int RunHeadless(const CommandLine& options) {
     Engine::Application::Quitting.Raise();  // traced like any game event's aftermath
   }
   world.Clear();
-  for (const auto& stop : stopListening) stop();
+  traced.clear();
   // A screenshot asked for and not written, a save or preference that did not reach the
   // disk, or a trace that lost lines, is a failed run: whoever asked is waiting for it.
   const bool savesOk = ReportFailedWrites(world);

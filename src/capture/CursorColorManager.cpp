@@ -18,16 +18,7 @@ void CursorColorManager::Awake() {
   if (auto* line = gameObject().GetComponent<Engine::LineRenderer>())
     cursorLineRenderer = line->handleAs<Engine::LineRenderer>();
   // Kept for the object's whole life: the cursor switches itself off and on between games.
-  const Engine::Handle<CursorColorManager> self = handleAs<CursorColorManager>();
-  loopKey_ = GameCursor::OnObjectCapture.Add([self] {
-    if (CursorColorManager* manager = self.Get()) manager->UpdateLineColor();
-  });
-  listening_ = true;
-}
-
-void CursorColorManager::OnDestroy() {
-  if (listening_) GameCursor::OnObjectCapture.Remove(loopKey_);
-  listening_ = false;
+  ListenForLife(GameCursor::OnObjectCapture, &CursorColorManager::UpdateLineColor);
 }
 
 void CursorColorManager::Start() { UpdateLineColor(); }

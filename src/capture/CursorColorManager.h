@@ -30,9 +30,4 @@ class CursorColorManager : public Engine::Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
-
- private:
-  Engine::HandlerKey loopKey_{};
-  bool listening_ = false;
 };

@@ -50,14 +50,8 @@ void DebugCritterTester::Start() {
     panel->SetActive(true);
   }
   if (GameCursor* cursor = GameCursor::Instance()) cursor->gameObject().SetActive(true);
-  Critter::critterCaptureDelegate.Add(this, &DebugCritterTester::OnCritterCaught);
-  listening_ = true;
+  ListenForLife(Critter::critterCaptureDelegate, &DebugCritterTester::OnCritterCaught);
   StartRoutine(Spawn());
-}
-
-void DebugCritterTester::OnDestroy() {
-  if (listening_) Critter::critterCaptureDelegate.Remove(this, &DebugCritterTester::OnCritterCaught);
-  listening_ = false;
 }
 
 void DebugCritterTester::OnCritterCaught(Critter* /*critter*/) { StartRoutine(Spawn()); }

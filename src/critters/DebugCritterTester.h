@@ -38,12 +38,10 @@ class DebugCritterTester : public Engine::Component {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnCritterCaught(Critter* critter);
   Engine::Routine Spawn();
 
-  bool listening_ = false;
   int respawns_ = 0;
 };

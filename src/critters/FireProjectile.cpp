@@ -23,12 +23,10 @@ void FireProjectile::Describe(Engine::Fields& fields) {
 }
 
 void FireProjectile::Awake() {
-  LevelManager::ClearArtifacts.Add(this, &FireProjectile::Clear);
+  ListenForLife(LevelManager::ClearArtifacts, &FireProjectile::Clear);
   if (auto* c = gameObject().GetComponent<Engine::CircleCollider2D>()) collider = c->handleAs<Engine::CircleCollider2D>();
   if (auto* a = gameObject().GetComponent<Engine::Animator>()) animator = a->handleAs<Engine::Animator>();
 }
-
-void FireProjectile::OnDestroy() { LevelManager::ClearArtifacts.Remove(this, &FireProjectile::Clear); }
 
 void FireProjectile::OnEnable() {
   // The landing place is drawn as the fire first flies: the pool switching its fresh copies

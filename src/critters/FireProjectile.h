@@ -37,7 +37,6 @@ class FireProjectile : public Engine::Component, public ILineBreaker {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   bool targetChosen_ = false;

@@ -18,9 +18,7 @@ void SpiderWeb::Describe(Engine::Fields& fields) {
   fields.Operation("ClearWeb", [this] { ClearWeb(); });
 }
 
-void SpiderWeb::Awake() { LevelManager::ClearArtifacts.Add(this, &SpiderWeb::ClearWeb); }
-
-void SpiderWeb::OnDestroy() { LevelManager::ClearArtifacts.Remove(this, &SpiderWeb::ClearWeb); }
+void SpiderWeb::Awake() { ListenForLife(LevelManager::ClearArtifacts, &SpiderWeb::ClearWeb); }
 
 void SpiderWeb::OnEnable() {
   const Engine::Transform& t = transform();

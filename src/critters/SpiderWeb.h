@@ -36,5 +36,4 @@ class SpiderWeb : public Engine::Component, public ILineBreaker {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
-  void OnDestroy() override;
 };

@@ -46,20 +46,10 @@ void InfiniteModeManager::Describe(Engine::Fields& fields) {
 void InfiniteModeManager::Awake() {
   Singleton::Awake();
   if (Instance() != this) return;
-  Critter::critterCaptureDelegate.Add(this, &InfiniteModeManager::OnCritterCaptured);
-  Critter::critterDealDamageDelegate.Add(this, &InfiniteModeManager::OnTakeDamage);
-  listening_ = true;
+  ListenForLife(Critter::critterCaptureDelegate, &InfiniteModeManager::OnCritterCaptured);
+  ListenForLife(Critter::critterDealDamageDelegate, &InfiniteModeManager::OnTakeDamage);
   BuildPicker(0);
   SetEnabled(false);
-}
-
-void InfiniteModeManager::OnDestroy() {
-  if (listening_) {
-    Critter::critterCaptureDelegate.Remove(this, &InfiniteModeManager::OnCritterCaptured);
-    Critter::critterDealDamageDelegate.Remove(this, &InfiniteModeManager::OnTakeDamage);
-  }
-  listening_ = false;
-  Singleton::OnDestroy();
 }
 
 void InfiniteModeManager::BuildPicker(int start) {

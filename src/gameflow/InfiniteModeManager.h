@@ -58,7 +58,6 @@ class InfiniteModeManager : public Singleton<InfiniteModeManager> {
  protected:
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void SpawnNextLevel();
@@ -68,7 +67,6 @@ class InfiniteModeManager : public Singleton<InfiniteModeManager> {
 
   std::optional<ProbabilityUtils::Picker<std::shared_ptr<LevelScriptableObject>>> levelPicker_;
   int windowStart_ = 0;
-  bool listening_ = false;
 };
 
 /// The endless mode's menu: the player's best time from the leaderboard, and a new ground

@@ -55,18 +55,10 @@ void LevelManager::Start() {
   // The saved highest level comes with each load of the progress record; one loaded before
   // this scene started is taken at once.
   if (ProjectPreferencesManager* progress = ProjectPreferencesManager::Instance()) {
-    progress_ = progress->handleAs<ProjectPreferencesManager>();
-    progress->OnDataLoaded.Add(this, &LevelManager::OnDataLoaded);
+    ListenForLife(progress->OnDataLoaded, &LevelManager::OnDataLoaded);
     if (progress->currentlyLoadedData) OnProgressLoaded(progress->currentlyLoadedData->maxPlayableLevel);
   }
   SetEnabled(false);
-}
-
-void LevelManager::OnDestroy() {
-  if (ProjectPreferencesManager* progress = progress_.Get()) progress->OnDataLoaded.Remove(this, &LevelManager::OnDataLoaded);
-  if (listeningForNoHealth_) GameManager::NoHealthDelegate.Remove(this, &LevelManager::OnAllHealthLost);
-  listeningForNoHealth_ = false;
-  Singleton<LevelManager>::OnDestroy();
 }
 
 void LevelManager::SetupLevel(int levelNumber) {
@@ -115,10 +107,7 @@ void LevelManager::Begin() {
   }
   SetEnabled(true);
   if (GameCursor* cursor = Cursor()) cursor->ResetActivateCursor();
-  if (!listeningForNoHealth_) {
-    GameManager::NoHealthDelegate.Add(this, &LevelManager::OnAllHealthLost);
-    listeningForNoHealth_ = true;
-  }
+  if (!noHealth_.active()) noHealth_ = GameManager::NoHealthDelegate.Subscribe(this, &LevelManager::OnAllHealthLost);
   GameManager* game = GameManager::Instance();
   if (game) game->AssignBugsToCursor(critters);
   if (GameCursor* cursor = Cursor()) cursor->gameObject().SetActive(true);
@@ -147,10 +136,7 @@ void LevelManager::End(bool didPlayerDie) {
   SetEnabled(false);
   GameManager* game = GameManager::Instance();
   if (game) game->currentMode = GameModes::None;
-  if (listeningForNoHealth_) {
-    GameManager::NoHealthDelegate.Remove(this, &LevelManager::OnAllHealthLost);
-    listeningForNoHealth_ = false;
-  }
+  noHealth_.Reset();
   if (doubleDamage) doubleDamage->SetValue(false);
   if (reinforcedNet) reinforcedNet->SetValue(false);
   if (game) game->DisableReinfocedNet();
@@ -214,10 +200,7 @@ void LevelManager::ContinueLevel() {
     // The game still lists them; the finger gets them back.
     cursor->AssignCaptureObjects(std::vector<ICaptureObject*>(critters.begin(), critters.end()));
   }
-  if (!listeningForNoHealth_) {
-    GameManager::NoHealthDelegate.Add(this, &LevelManager::OnAllHealthLost);
-    listeningForNoHealth_ = true;
-  }
+  if (!noHealth_.active()) noHealth_ = GameManager::NoHealthDelegate.Subscribe(this, &LevelManager::OnAllHealthLost);
   GameManager* game = GameManager::Instance();
   if (game) {
     game->ResetHealth();

@@ -90,7 +90,6 @@ class LevelManager : public Singleton<LevelManager> {
  protected:
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void SpawnLevel(const LevelScriptableObject& level);
@@ -99,6 +98,5 @@ class LevelManager : public Singleton<LevelManager> {
   /// Keeps the highest playable level for the next run.
   void SaveProgress();
 
-  bool listeningForNoHealth_ = false;
-  Engine::Handle<ProjectPreferencesManager> progress_;  // whose loads this listens to
+  Engine::Subscription noHealth_;  // while a level is played
 };

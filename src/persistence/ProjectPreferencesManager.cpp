@@ -14,13 +14,7 @@ void ProjectPreferencesManager::Describe(Engine::Fields& fields) {
 }
 
 void ProjectPreferencesManager::OnEnable() {
-  SocialIntegration::OnSignInAttempt.Add(this, &ProjectPreferencesManager::OnSignInAttempt);
-  listening_ = true;
-}
-
-void ProjectPreferencesManager::OnDisable() {
-  if (listening_) SocialIntegration::OnSignInAttempt.Remove(this, &ProjectPreferencesManager::OnSignInAttempt);
-  listening_ = false;
+  ListenWhileEnabled(SocialIntegration::OnSignInAttempt, &ProjectPreferencesManager::OnSignInAttempt);
 }
 
 void ProjectPreferencesManager::OnSignInAttempt(bool /*success*/) { LoadData(); }

@@ -32,14 +32,12 @@ class ProjectPreferencesManager : public Singleton<ProjectPreferencesManager> {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void OnSignInAttempt(bool success);
   void Loaded(SaveDataClass record);
   void Fresh(bool cloudRead);
 
-  bool listening_ = false;
   /// Set while the record in memory is a fresh one made because the cloud could not be
   /// read: saving it would replace the player's cloud progress.
   bool holdCloudSaves_ = false;

@@ -14,7 +14,7 @@ namespace {
 struct StatisticsTable final : Engine::WorldService {
   explicit StatisticsTable(Engine::World&) {}
   std::vector<std::pair<std::string, std::uint32_t>> counts;
-  std::map<std::string, std::vector<std::pair<Engine::HandlerKey, Statistics::ChangeEvent>>> changeEvents;
+  std::map<std::string, Engine::Event<std::uint32_t, ChangeCause>> changeEvents;
 
   std::uint32_t* Find(const std::string& name) {
     for (auto& [n, c] : counts)
@@ -35,10 +35,8 @@ StatisticsTable* Table() {
 
 void RaiseChange(StatisticsTable& table, const std::string& name, ChangeCause cause) {
   const auto it = table.changeEvents.find(name);
-  if (it == table.changeEvents.end() || it->second.empty()) return;
-  const std::uint32_t count = table.At(name);
-  const auto listeners = it->second;  // a listener may unsubscribe while it is called
-  for (const auto& [key, callback] : listeners) callback(count, cause);
+  if (it == table.changeEvents.end() || it->second.Empty()) return;
+  it->second.Raise(table.At(name), cause);
 }
 
 }  // namespace
@@ -91,18 +89,9 @@ void Statistics::Load() {
       [] { OnLoadAttempt.Raise(); });
 }
 
-Engine::HandlerKey Statistics::SubscribeChangeEvent(const std::string& name, ChangeEvent callback) {
-  const Engine::HandlerKey key = Engine::HandlerKey::Unique();
-  if (StatisticsTable* table = ::Table()) table->changeEvents[name].emplace_back(key, std::move(callback));
-  return key;
-}
-
-void Statistics::UnsubscribeChangeEvent(const std::string& name, const Engine::HandlerKey& key) {
+Engine::Subscription Statistics::SubscribeChangeEvent(const std::string& name, ChangeEvent callback) {
   StatisticsTable* table = ::Table();
-  if (!table) return;
-  const auto it = table->changeEvents.find(name);
-  if (it == table->changeEvents.end()) return;
-  std::erase_if(it->second, [&](const auto& entry) { return entry.first == key; });
+  return table ? table->changeEvents[name].Subscribe(std::move(callback)) : Engine::Subscription();
 }
 
 // ---- StatisticsManager -----------------------------------------------------------------
@@ -116,18 +105,9 @@ void StatisticsManager::Describe(Engine::Fields& fields) {
 }
 
 void StatisticsManager::OnEnable() {
-  Critter::critterCaptureDelegate.Add(this, &StatisticsManager::OnCaught);
-  SocialIntegration::OnSignInAttempt.Add(this, &StatisticsManager::OnSignInAttempt);
-  Engine::Application::Quitting.Add(this, &StatisticsManager::OnQuitting);
-  listening_ = true;
-}
-
-void StatisticsManager::OnDisable() {
-  if (!listening_) return;
-  Critter::critterCaptureDelegate.Remove(this, &StatisticsManager::OnCaught);
-  SocialIntegration::OnSignInAttempt.Remove(this, &StatisticsManager::OnSignInAttempt);
-  Engine::Application::Quitting.Remove(this, &StatisticsManager::OnQuitting);
-  listening_ = false;
+  ListenWhileEnabled(Critter::critterCaptureDelegate, &StatisticsManager::OnCaught);
+  ListenWhileEnabled(SocialIntegration::OnSignInAttempt, &StatisticsManager::OnSignInAttempt);
+  ListenWhileEnabled(Engine::Application::Quitting, &StatisticsManager::OnQuitting);
 }
 
 void StatisticsManager::OnCaught(Critter* critter) {

@@ -54,9 +54,9 @@ class Statistics {
   static void Load();
   static void Load(bool signInSuccess) { (void)signInSuccess, Load(); }
 
-  /// A listener of one name's count; the key removes it again.
-  static Engine::HandlerKey SubscribeChangeEvent(const std::string& name, ChangeEvent callback);
-  static void UnsubscribeChangeEvent(const std::string& name, const Engine::HandlerKey& key);
+  /// A listener of one name's count (in the current world's table) while the subscription
+  /// lives.
+  [[nodiscard]] static Engine::Subscription SubscribeChangeEvent(const std::string& name, ChangeEvent callback);
 };
 
 /// Counts every catch into the statistics, and reloads them after each sign-in attempt.
@@ -68,13 +68,11 @@ class StatisticsManager : public Singleton<StatisticsManager> {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void OnCaught(Critter* critter);
   void OnSignInAttempt(bool success);
   void OnQuitting();
-  bool listening_ = false;
 };
 
 namespace Engine {

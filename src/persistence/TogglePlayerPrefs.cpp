@@ -14,14 +14,8 @@ void TogglePlayerPrefs::Awake() {
 void TogglePlayerPrefs::OnEnable() {
   Engine::Toggle* t = toggle.Get();
   if (!t) return;
-  listening_ = t->onValueChanged.AddListener([this](bool on) { Store(on); });
-  listened_ = true;
+  ListenWhileEnabled(t->onValueChanged, &TogglePlayerPrefs::Store);
   if (Engine::PlayerPrefs::HasKey(playerPrefsKey)) t->SetIsOnWithoutNotify(Engine::PlayerPrefs::GetInt(playerPrefsKey) > 0);
-}
-
-void TogglePlayerPrefs::OnDisable() {
-  if (Engine::Toggle* t = toggle.Get(); t && listened_) t->onValueChanged.RemoveListener(listening_);
-  listened_ = false;
 }
 
 void TogglePlayerPrefs::Store(bool on) { Engine::PlayerPrefs::SetInt(playerPrefsKey, on ? 1 : 0); }

@@ -25,11 +25,7 @@ class TogglePlayerPrefs : public Engine::Component {
  protected:
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void Store(bool on);
-
-  Engine::HandlerKey listening_;
-  bool listened_ = false;
 };

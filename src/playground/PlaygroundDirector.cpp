@@ -12,11 +12,9 @@ void PlaygroundDirector::Describe(Engine::Fields& fields) {
 }
 
 void PlaygroundDirector::Awake() {
-  loopKey_ = GameCursor::OnObjectCapture.Add([this] { OnLoop(); });
+  ListenForLife(GameCursor::OnObjectCapture, &PlaygroundDirector::OnLoop);
   ShowLoops();
 }
-
-void PlaygroundDirector::OnDestroy() { GameCursor::OnObjectCapture.Remove(loopKey_); }
 
 void PlaygroundDirector::Update() {
   if (started_) return;

@@ -21,7 +21,6 @@ class PlaygroundDirector : public Engine::Component {
  protected:
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void OnLoop();
@@ -29,5 +28,4 @@ class PlaygroundDirector : public Engine::Component {
 
   bool started_ = false;
   int loops_ = 0;
-  Engine::HandlerKey loopKey_{};
 };

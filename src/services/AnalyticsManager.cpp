@@ -14,13 +14,7 @@ void AnalyticsManager::Describe(Engine::Fields& fields) {
 
 void AnalyticsManager::OnEnable() {
   // A web reports its cuts as the spider's; critters of any kind report theirs.
-  CritterReports::BugDidDamage.Add(this, &AnalyticsManager::OnBugDidDamage);
-  listening_ = true;
-}
-
-void AnalyticsManager::OnDisable() {
-  if (listening_) CritterReports::BugDidDamage.Remove(this, &AnalyticsManager::OnBugDidDamage);
-  listening_ = false;
+  ListenWhileEnabled(CritterReports::BugDidDamage, &AnalyticsManager::OnBugDidDamage);
 }
 
 void AnalyticsManager::Send(const std::string& name, const Engine::Json& parameters) {

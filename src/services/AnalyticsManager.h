@@ -34,9 +34,7 @@ class AnalyticsManager : public Singleton<AnalyticsManager> {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void OnBugDidDamage(std::string tag) { BugDidDamage(tag); }
-  bool listening_ = false;
 };

@@ -28,14 +28,8 @@ void LoginLoadScreen::Start() {
   Login();
 }
 
-void LoginLoadScreen::OnDestroy() {
-  if (listening_) SocialIntegration::OnSignInAttempt.Remove(this, &LoginLoadScreen::OnSignInAttempt);
-  listening_ = false;
-}
-
 void LoginLoadScreen::Login() {
-  if (!listening_) SocialIntegration::OnSignInAttempt.Add(this, &LoginLoadScreen::OnSignInAttempt);
-  listening_ = true;
+  if (!signIn_.active()) signIn_ = SocialIntegration::OnSignInAttempt.Subscribe(this, &LoginLoadScreen::OnSignInAttempt);
   // Signed in already (a second loading screen in one run): no attempt will come, so this
   // one counts as a successful attempt and the game still loads.
   if (SocialIntegration::IsSignedIn()) {

@@ -35,11 +35,10 @@ class LoginLoadScreen : public Engine::Component {
  protected:
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void OnSignInAttempt(bool success);
   Engine::Routine WaitForReads();
-  bool listening_ = false;
+  Engine::Subscription signIn_;  // from the first Login on
   bool loaded_ = false;
 };

@@ -110,21 +110,10 @@ void IAPPurchaser::Describe(Engine::Fields& fields) {
 }
 
 void IAPPurchaser::OnEnable() {
-  listening_.clear();
   for (const auto& object : purchaseObjects)
-    if (object) listening_.push_back(object->OnChange.Add([this] { MarkForSave(); }));
-  if (loadSettings == LoadSettings::SocialSignIn) {
-    SocialIntegration::OnSignInAttempt.Add(this, &IAPPurchaser::OnSignInAttempt);
-    signInListening_ = true;
-  }
-}
-
-void IAPPurchaser::OnDisable() {
-  for (std::size_t i = 0; i < listening_.size() && i < purchaseObjects.size(); ++i)
-    if (purchaseObjects[i]) purchaseObjects[i]->OnChange.Remove(listening_[i]);
-  listening_.clear();
-  if (signInListening_) SocialIntegration::OnSignInAttempt.Remove(this, &IAPPurchaser::OnSignInAttempt);
-  signInListening_ = false;
+    if (object) ListenWhileEnabled(object->OnChange, &IAPPurchaser::MarkForSave);
+  if (loadSettings == LoadSettings::SocialSignIn)
+    ListenWhileEnabled(SocialIntegration::OnSignInAttempt, &IAPPurchaser::OnSignInAttempt);
 }
 
 void IAPPurchaser::Start() {
@@ -192,19 +181,10 @@ void CurrencyDisplay::Awake() {
 }
 
 void CurrencyDisplay::OnEnable() {
-  if (currency) {
-    listening_ = currency->OnChange.Add([this] { Refresh(); });
-    listened_ = true;
-  }
+  if (currency) ListenWhileEnabled(currency->OnChange, &CurrencyDisplay::Refresh);
   // A count loaded while the display shows would otherwise stay old until the next change.
-  loadListening_ = IAPPurchaser::OnLoaded.Add([this] { Refresh(); });
+  ListenWhileEnabled(IAPPurchaser::OnLoaded, &CurrencyDisplay::Refresh);
   Refresh();
-}
-
-void CurrencyDisplay::OnDisable() {
-  if (currency && listened_) currency->OnChange.Remove(listening_);
-  IAPPurchaser::OnLoaded.Remove(loadListening_);
-  listened_ = false;
 }
 
 void CurrencyDisplay::Refresh() {
@@ -216,14 +196,7 @@ void DisableWithPurchase::Describe(Engine::Fields& fields) { fields("purchaseBoo
 void DisableWithPurchase::Start() { Check(); }
 
 void DisableWithPurchase::OnEnable() {
-  if (!purchaseBool) return;
-  listening_ = purchaseBool->OnChange.Add([this] { Check(); });
-  listened_ = true;
-}
-
-void DisableWithPurchase::OnDisable() {
-  if (purchaseBool && listened_) purchaseBool->OnChange.Remove(listening_);
-  listened_ = false;
+  if (purchaseBool) ListenWhileEnabled(purchaseBool->OnChange, &DisableWithPurchase::Check);
 }
 
 void DisableWithPurchase::Check() {

@@ -114,7 +114,6 @@ class IAPPurchaser : public Engine::Component {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
   void Start() override;
   void LateUpdate() override;
   void OnDestroy() override;
@@ -125,8 +124,6 @@ class IAPPurchaser : public Engine::Component {
   void Apply(const std::vector<SavedPurchaseData>& entries);
 
   static inline Engine::Handle<IAPPurchaser> instance_;
-  std::vector<Engine::HandlerKey> listening_;
-  bool signInListening_ = false;
 };
 
 /// A label showing a currency's count between a prefix and a suffix.
@@ -145,13 +142,9 @@ class CurrencyDisplay : public Engine::Component {
  protected:
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void Refresh();
-  Engine::HandlerKey listening_;
-  Engine::HandlerKey loadListening_;
-  bool listened_ = false;
 };
 
 /// Hides its object once an unlock is owned (a "remove adverts" button).
@@ -165,12 +158,9 @@ class DisableWithPurchase : public Engine::Component {
  protected:
   void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void Check();
-  Engine::HandlerKey listening_;
-  bool listened_ = false;
 };
 
 namespace Engine {

@@ -80,9 +80,9 @@ class GameCursorTest : public TestSupport::TestWorld {
   std::vector<std::string> journal;
   GameCursor* cursor = nullptr;
   int loops = 0;
-  Engine::HandlerKey loopKey = GameCursor::OnObjectCapture.Add([this] { ++loops; });
+  Engine::Subscription loopKey = GameCursor::OnObjectCapture.Subscribe([this] { ++loops; });
   void TearDown() override {
-    GameCursor::OnObjectCapture.Remove(loopKey);
+    loopKey.Reset();
     TestWorld::TearDown();
   }
 };

@@ -125,8 +125,8 @@ TEST_F(CritterTest, ACatchDuringTheWalkInStopsItAndTheBehaviourNeverComesOn) {
 
 TEST_F(CritterTest, TheEventsNameTheCritterAndACutCostsALife) {
   std::vector<std::string> heard;
-  const auto caught = Critter::critterCaptureDelegate.Add([&](Critter* c) { heard.push_back("caught " + c->GetStatsName()); });
-  const auto cut = Critter::critterDealDamageDelegate.Add([&](Critter* c) { heard.push_back("cut by " + c->GetStatsName()); });
+  auto caught = Critter::critterCaptureDelegate.Subscribe([&](Critter* c) { heard.push_back("caught " + c->GetStatsName()); });
+  auto cut = Critter::critterDealDamageDelegate.Subscribe([&](Critter* c) { heard.push_back("cut by " + c->GetStatsName()); });
   Critter& bug = Place("LadyBug", {1, 1});
   game->ResetHealth();
   Engine::LogCapture log;  // in the menus a cut only warns
@@ -137,8 +137,8 @@ TEST_F(CritterTest, TheEventsNameTheCritterAndACutCostsALife) {
   EXPECT_EQ(game->GetActiveCritterCount(), 0);
   ASSERT_EQ(game->GetLastCrittersCaught().size(), 1u);
   EXPECT_EQ(game->GetLastCrittersCaught()[0], Species("LadyBug"));
-  Critter::critterCaptureDelegate.Remove(caught);
-  Critter::critterDealDamageDelegate.Remove(cut);
+  caught.Reset();
+  cut.Reset();
 }
 
 TEST_F(CritterTest, ASpeciesWithNoPoolEntryStillSpawnsWithAWarningEachTime) {

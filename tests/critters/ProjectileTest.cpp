@@ -20,12 +20,12 @@ class ProjectileTest : public TestSupport::MixedField {
     levels->SetupLevel(0);
     levels->Begin();
     Step();
-    damageKey = Critter::critterDealDamageDelegate.Add([this](Critter* c) { critterDamage.push_back(c->GetStatsName()); });
-    reportKey = CritterReports::BugDidDamage.Add([this](std::string who) { reports.push_back(who); });
+    damageKey = Critter::critterDealDamageDelegate.Subscribe([this](Critter* c) { critterDamage.push_back(c->GetStatsName()); });
+    reportKey = CritterReports::BugDidDamage.Subscribe([this](std::string who) { reports.push_back(who); });
   }
   ~ProjectileTest() override {
-    Critter::critterDealDamageDelegate.Remove(damageKey);
-    CritterReports::BugDidDamage.Remove(reportKey);
+    damageKey.Reset();
+    reportKey.Reset();
   }
 
   Engine::GameObject& Shoot(const std::string& tag, Vector2 at) {
@@ -47,7 +47,7 @@ class ProjectileTest : public TestSupport::MixedField {
   }
 
   std::vector<std::string> critterDamage, reports;
-  Engine::HandlerKey damageKey, reportKey;
+  Engine::Subscription damageKey, reportKey;
 };
 
 TEST_F(ProjectileTest, FireBurnsTheLineOnlyOnceLandedAndCostsALifeButNoCrittersDamage) {

@@ -62,7 +62,7 @@ TEST_F(SlimeAndWebTest, AFingerCrossingTheSlimeCutsTheLineAndCostsALifeWithoutTo
   Step();
   const int lives = game->currentPlayerLives();
   std::vector<std::string> damage;
-  const auto key = Critter::critterDealDamageDelegate.Add([&](Critter* c) { damage.push_back(c->GetStatsName()); });
+  auto key = Critter::critterDealDamageDelegate.Subscribe([&](Critter* c) { damage.push_back(c->GetStatsName()); });
   Snail& snail = SnailWithTrail({{0, -4}, {0, -2.5f}});
   snail.activeAI = true;
   // The finger draws across the trail, 1.2 units below the snail, a point a frame.
@@ -71,7 +71,7 @@ TEST_F(SlimeAndWebTest, AFingerCrossingTheSlimeCutsTheLineAndCostsALifeWithoutTo
     Finger({x, -1.2f});
     Step();
   }
-  Critter::critterDealDamageDelegate.Remove(key);
+  key.Reset();
   EXPECT_EQ(game->currentPlayerLives(), lives - 1);
   EXPECT_EQ(damage, std::vector<std::string>{"Snail"});
   EXPECT_EQ(cursor->GetLinePositionsCount(), 0) << "the line is cut";

@@ -18,10 +18,10 @@ using Engine::PlayerPrefs;
 class AudioManagerTest : public TestSupport::TestWorld {
  protected:
   AudioManagerTest() {
-    oneShotKey_ = Engine::AudioSource::OnPlayOneShot.Add([this](std::string clip) { oneShots.push_back(clip); });
+    oneShotKey_ = Engine::AudioSource::OnPlayOneShot.Subscribe([this](std::string clip) { oneShots.push_back(clip); });
   }
   void TearDown() override {
-    Engine::AudioSource::OnPlayOneShot.Remove(oneShotKey_);
+    oneShotKey_.Reset();
     TestWorld::TearDown();
   }
   AudioManager& BuildAudio() {
@@ -42,7 +42,7 @@ class AudioManagerTest : public TestSupport::TestWorld {
   std::vector<std::string> oneShots;
 
  private:
-  Engine::HandlerKey oneShotKey_;
+  Engine::Subscription oneShotKey_;
 };
 
 TEST_F(AudioManagerTest, AFreshInstallStartsMutedAndOneTapOnEachToggleTurnsTheSoundOnAndStoresOne) {
@@ -93,13 +93,13 @@ TEST_F(AudioManagerTest, EachOfFourBugHitSoundsComesUpAQuarterOfTheTime) {
 
 TEST_F(AudioManagerTest, MusicShufflesClipToClipAndNoClipsMeansNoMusicAndNoError) {
   int plays = 0;
-  const auto key = Engine::AudioSource::OnPlay.Add([&](std::string, bool) { ++plays; });
+  auto key = Engine::AudioSource::OnPlay.Subscribe([&](std::string, bool) { ++plays; });
   Engine::LogCapture log;
   Build(Engine::Json::parse(R"({"name": "Quiet", "components": [{"type": "AudioSource"}, {"type": "MusicManager"}]})"));
   Build(Engine::Json::parse(R"({"name": "Radio", "components": [{"type": "AudioSource"},
       {"type": "MusicManager", "musicClips": ["button_click", "back_click"]}]})"));
   Step(60);  // one second: both clips are a tenth of a second long
-  Engine::AudioSource::OnPlay.Remove(key);
+  key.Reset();
   EXPECT_GE(plays, 8);
   EXPECT_FALSE(world.Find("/Quiet")->GetComponent<MusicManager>()->player.running());
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);

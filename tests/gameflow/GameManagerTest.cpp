@@ -17,18 +17,18 @@ using Engine::Vector2;
 class GameManagerTest : public TestSupport::LevelField {
  protected:
   GameManagerTest() {
-    healthKey = GameManager::HealthLostDelegate.Add([this] { heard.push_back("health lost"); });
-    noHealthKey = GameManager::NoHealthDelegate.Add([this] { heard.push_back("no health"); });
+    healthKey = GameManager::HealthLostDelegate.Subscribe([this] { heard.push_back("health lost"); });
+    noHealthKey = GameManager::NoHealthDelegate.Subscribe([this] { heard.push_back("no health"); });
   }
   void TearDown() override {
-    GameManager::HealthLostDelegate.Remove(healthKey);
-    GameManager::NoHealthDelegate.Remove(noHealthKey);
+    healthKey.Reset();
+    noHealthKey.Reset();
     LevelField::TearDown();
   }
   Engine::GameObject& Health(int i) { return Object("/Canvas/Health/" + std::to_string(i)); }
 
   std::vector<std::string> heard;
-  Engine::HandlerKey healthKey, noHealthKey;
+  Engine::Subscription healthKey, noHealthKey;
 };
 
 TEST_F(GameManagerTest, ALevelStartsWithThreeLivesOrFiveWithTheReinforcedNet) {
@@ -45,7 +45,7 @@ TEST_F(GameManagerTest, ALevelStartsWithThreeLivesOrFiveWithTheReinforcedNet) {
 TEST_F(GameManagerTest, TheThirdHitInALevelShrinksTheFirstImageAndEndsTheLevel) {
   int ends = 0;
   bool died = false;
-  const auto key = LevelManager::levelEnd.Add([&](int, bool d) { ++ends, died = d; });
+  auto key = LevelManager::levelEnd.Subscribe([&](int, bool d) { ++ends, died = d; });
   levels->SetupLevel(0);
   game->ActivateReinforcedNet();
   Variable("ReinforcedNet")->SetValue(true);
@@ -70,7 +70,7 @@ TEST_F(GameManagerTest, TheThirdHitInALevelShrinksTheFirstImageAndEndsTheLevel) 
 
   game->TakeDamage();  // after the last life: no image left to shrink, no second ending
   EXPECT_EQ(ends, 1);
-  LevelManager::levelEnd.Remove(key);
+  key.Reset();
 }
 
 TEST_F(GameManagerTest, AHitOutsideALevelOnlyWarnsInTheMenusAndNeverEndsTheEndlessMode) {

@@ -45,14 +45,14 @@ class InfiniteModeTest : public TestSupport::LevelField {
 
 TEST_F(InfiniteModeTest, ARunWithNothingCaughtEndsAfterTenSecondsScoringTenThousandMilliseconds) {
   std::vector<float> ends;
-  const auto key = InfiniteModeManager::infiniteEnd.Add([&](float t) { ends.push_back(t); });
+  auto key = InfiniteModeManager::infiniteEnd.Subscribe([&](float t) { ends.push_back(t); });
   game->StartInfiniteMode();
   EXPECT_EQ(game->currentMode, GameModes::Infinite);
   Seconds(9.9f);
   EXPECT_TRUE(ends.empty());
   EXPECT_EQ(Label("Clock").substr(0, 4), "0.10");
   Seconds(0.2f);
-  InfiniteModeManager::infiniteEnd.Remove(key);
+  key.Reset();
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_NEAR(ends[0], 10.0f, 1.0f / 60.0f + 1e-4f);
   EXPECT_EQ(Label("Time").substr(0, 8), "Time: 10");
@@ -130,9 +130,9 @@ TEST_F(InfiniteModeTest, TheBackButtonEndsWhicheverGameIsOn) {
   levels->SetupLevel(0);
   levels->Begin();
   std::vector<std::pair<int, bool>> ends;
-  const auto key = LevelManager::levelEnd.Add([&](int level, bool died) { ends.emplace_back(level, died); });
+  auto key = LevelManager::levelEnd.Subscribe([&](int level, bool died) { ends.emplace_back(level, died); });
   game->GiveUp();
-  LevelManager::levelEnd.Remove(key);
+  key.Reset();
   EXPECT_EQ(ends, (std::vector<std::pair<int, bool>>{{0, true}}));
   game->GiveUp();  // in the menus: nothing
   EXPECT_EQ(game->currentMode, GameModes::None);

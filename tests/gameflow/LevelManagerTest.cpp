@@ -18,12 +18,12 @@ using Engine::Vector2;
 class LevelManagerTest : public TestSupport::LevelField {
  protected:
   LevelManagerTest() {
-    endKey = LevelManager::levelEnd.Add([this](int level, bool died) { ends.push_back({level, died}); });
-    clearKey = LevelManager::ClearArtifacts.Add([this] { ++clears; });
+    endKey = LevelManager::levelEnd.Subscribe([this](int level, bool died) { ends.push_back({level, died}); });
+    clearKey = LevelManager::ClearArtifacts.Subscribe([this] { ++clears; });
   }
   void TearDown() override {
-    LevelManager::levelEnd.Remove(endKey);
-    LevelManager::ClearArtifacts.Remove(clearKey);
+    endKey.Reset();
+    clearKey.Reset();
     LevelField::TearDown();
   }
   /// Catches every critter of the level where it stands now.
@@ -34,7 +34,7 @@ class LevelManagerTest : public TestSupport::LevelField {
   }
   std::vector<std::pair<int, bool>> ends;
   int clears = 0;
-  Engine::HandlerKey endKey, clearKey;
+  Engine::Subscription endKey, clearKey;
 };
 
 TEST_F(LevelManagerTest, SettingUpALevelSpawnsItsCrittersJustBeyondTheEdgesWalkingIn) {

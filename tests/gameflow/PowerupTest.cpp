@@ -67,11 +67,11 @@ TEST_F(PowerupTest, TooFewGemsShowTheFailurePopupWithTheItemsIconAndEnoughBuyIt)
 TEST_F(PowerupTest, UsingDoubleDamageReportsItSavesTheCountAndSwitchesTheDamageOn) {
   powerups->doubleDamageAmount = 2;
   std::vector<std::string> used, sent;
-  const auto a = PowerupManager::OnPowerupUsed.Add([&](std::string p) { used.push_back(p); });
-  const auto b = AnalyticsManager::OnSend.Add([&](std::string name, Json params) { sent.push_back(name + " " + params.dump()); });
+  auto a = PowerupManager::OnPowerupUsed.Subscribe([&](std::string p) { used.push_back(p); });
+  auto b = AnalyticsManager::OnSend.Subscribe([&](std::string name, Json params) { sent.push_back(name + " " + params.dump()); });
   powerups->DoubleDamage();
-  PowerupManager::OnPowerupUsed.Remove(a);
-  AnalyticsManager::OnSend.Remove(b);
+  a.Reset();
+  b.Reset();
   EXPECT_EQ(used, std::vector<std::string>{"doubleDamage"});
   EXPECT_EQ(sent, std::vector<std::string>{R"(powerup_used {"powerupUsed":"doubleDamage","level_id":0})"});
   EXPECT_TRUE(Variable("DoubleDamage")->Value());
@@ -84,9 +84,9 @@ TEST_F(PowerupTest, UsingDoubleDamageReportsItSavesTheCountAndSwitchesTheDamageO
 TEST_F(PowerupTest, TheReinforcedNetGivesFiveLivesInTheNextLevel) {
   powerups->reinforcedNetAmount = 1;
   std::vector<std::string> used;
-  const auto key = PowerupManager::OnPowerupUsed.Add([&](std::string p) { used.push_back(p); });
+  auto key = PowerupManager::OnPowerupUsed.Subscribe([&](std::string p) { used.push_back(p); });
   powerups->ReinforcedNet();
-  PowerupManager::OnPowerupUsed.Remove(key);
+  key.Reset();
   EXPECT_EQ(used, std::vector<std::string>{"reinforcedNet"});
   levels->SetupLevel(0);
   levels->Begin();

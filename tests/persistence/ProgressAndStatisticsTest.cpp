@@ -27,7 +27,7 @@ class ProgressAndStatisticsTest : public TestSupport::TestWorld {
 TEST_F(ProgressAndStatisticsTest, AFirstStartMakesAndSavesAFreshRecordWithoutALoadedEvent) {
   ProjectPreferencesManager& progress = Progress();
   int loadedEvents = 0;
-  progress.OnDataLoaded.Add([&](SaveDataClass) { ++loadedEvents; });
+  auto heard1 = progress.OnDataLoaded.Subscribe([&](SaveDataClass) { ++loadedEvents; });
   Engine::LogCapture log;  // no file yet: the reads fail, as a first start's do
   SocialIntegration::SignInCallback(false);  // the end of a sign-in attempt
   ASSERT_TRUE(progress.currentlyLoadedData);
@@ -47,8 +47,8 @@ TEST_F(ProgressAndStatisticsTest, AFirstStartMakesAndSavesAFreshRecordWithoutALo
 TEST_F(ProgressAndStatisticsTest, CatchesCountUpAndALoadMergesTheFileIntoTheTable) {
   Progress();
   std::vector<std::pair<std::uint32_t, ChangeCause>> ladybug, snail;
-  Statistics::SubscribeChangeEvent("LadyBug", [&](std::uint32_t n, ChangeCause c) { ladybug.emplace_back(n, c); });
-  Statistics::SubscribeChangeEvent("Snail", [&](std::uint32_t n, ChangeCause c) { snail.emplace_back(n, c); });
+  auto counted2 = Statistics::SubscribeChangeEvent("LadyBug", [&](std::uint32_t n, ChangeCause c) { ladybug.emplace_back(n, c); });
+  auto counted3 = Statistics::SubscribeChangeEvent("Snail", [&](std::uint32_t n, ChangeCause c) { snail.emplace_back(n, c); });
   Statistics::IncrementCritterStatistic("Snail");
   Statistics::IncrementCritterStatistic("LadyBug");
   Statistics::IncrementCritterStatistic("LadyBug");
@@ -60,7 +60,7 @@ TEST_F(ProgressAndStatisticsTest, CatchesCountUpAndALoadMergesTheFileIntoTheTabl
   // A file that holds only the ladybug: it is set from the file, the snail keeps its count.
   DataSaveLoad::SaveObject(Statistics::SAVE_FILE_NAME, SavedStatistics{{{"LadyBug", 5}}});
   int attempts = 0;
-  const auto key = Statistics::OnLoadAttempt.Add([&] { ++attempts; });
+  auto key = Statistics::OnLoadAttempt.Subscribe([&] { ++attempts; });
   Statistics::Load();
   EXPECT_EQ(Statistics::GetCaughtCritterCount("LadyBug"), 5u);
   EXPECT_EQ(Statistics::GetCaughtCritterCount("Snail"), 1u);
@@ -70,7 +70,7 @@ TEST_F(ProgressAndStatisticsTest, CatchesCountUpAndALoadMergesTheFileIntoTheTabl
   Statistics::Load();
   EXPECT_EQ(attempts, 2);
   EXPECT_EQ(Statistics::GetCaughtCritterCount("LadyBug"), 5u) << "an empty file changes nothing";
-  Statistics::OnLoadAttempt.Remove(key);
+  key.Reset();
 
   // Saved in the order the names were first counted.
   Statistics::Save();

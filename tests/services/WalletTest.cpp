@@ -68,8 +68,8 @@ TEST(WalletTextTest, CountsAndUnlocksReadTheirTextFormsAndRefuseTheRest) {
 
 TEST_F(WalletTest, SpendingAndEarningRaiseTheNewCountBeforeTheChangeAndNeverWrapRound) {
   std::vector<std::string> heard;
-  gems->OnChangeValue.Add([&](int n) { heard.push_back("value " + std::to_string(n)); });
-  gems->OnChange.Add([&] { heard.push_back("change"); });
+  auto heard1 = gems->OnChangeValue.Subscribe([&](int n) { heard.push_back("value " + std::to_string(n)); });
+  auto heard2 = gems->OnChange.Subscribe([&] { heard.push_back("change"); });
   gems->Add(25);
   EXPECT_EQ(heard, (std::vector<std::string>{"value 175", "change"}));
   EXPECT_FALSE(gems->Consume(176)) << "one short";
@@ -85,7 +85,7 @@ TEST_F(WalletTest, SpendingAndEarningRaiseTheNewCountBeforeTheChangeAndNeverWrap
   EXPECT_EQ(gems->Count(), INT_MAX) << "5 - INT_MIN saturates";
 
   int changes = 0;
-  noAds->OnChange.Add([&] { ++changes; });
+  auto heard3 = noAds->OnChange.Subscribe([&] { ++changes; });
   noAds->SetUnlocked(false);
   EXPECT_TRUE(noAds->Unlocked()) << "an unlock is never taken back";
   EXPECT_EQ(changes, 1);
@@ -119,7 +119,7 @@ TEST_F(WalletTest, ALoadSetsWhatTheFileHoldsSkipsWhatDoesNotReadAndRaisesNothing
   DataSaveLoad::SaveObject("savedPurchases.sav",
                            std::vector<SavedPurchaseData>{{"dragons", "9"}, {"gems", "lots"}, {"noads", "True"}});
   int changes = 0;
-  gems->OnChange.Add([&] { ++changes; });
+  auto heard4 = gems->OnChange.Subscribe([&] { ++changes; });
   wallet.LoadPurchases();
   EXPECT_EQ(gems->Count(), 150) << "an entry that does not read keeps the value in memory";
   EXPECT_TRUE(log.Has(Engine::LogLevel::Warning, "The wallet entry \"gems\" does not read (\"lots\"); it keeps 150"));

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 
@@ -31,6 +35,10 @@ class World;
 ///   OnDestroy   once, when its destruction runs at the end of the frame (only if awoken).
 /// Switching an object on calls the parent's components before the children's; switching it
 /// off calls the children's before the parent's. Within an object, components go in order.
+///
+/// A component hears events through ListenWhileEnabled (from OnEnable: the handler goes
+/// off as the component stops being live) or ListenForLife (from Awake: it goes off as the
+/// component is destroyed), so no OnDisable or OnDestroy has to remove what was added.
 class Component {
  public:
   Component();
@@ -71,7 +79,38 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnDestroy() {}
 
+  /// Subscribes a handler to an event (anything with Subscribe(handler): an Event, a
+  /// UiEvent) until the component next stops being live, or is destroyed. The handler is a
+  /// method of this component (`&T::OnCaught`) or a function. Call it from OnEnable.
+  template <class Source, class H>
+  void ListenWhileEnabled(Source& source, H handler) {
+    whileEnabled_.push_back(source.Subscribe(Bind(std::move(handler))));
+  }
+  /// Subscribes a handler until the component is destroyed. Call it from Awake.
+  template <class Source, class H>
+  void ListenForLife(Source& source, H handler) {
+    forLife_.push_back(source.Subscribe(Bind(std::move(handler))));
+  }
+
  private:
+  template <class H>
+  auto Bind(H handler) {
+    if constexpr (std::is_member_function_pointer_v<H>) {
+      return [self = this, handler](auto&&... args) {
+        (static_cast<MethodClass<H>*>(self)->*handler)(std::forward<decltype(args)>(args)...);
+      };
+    } else {
+      return handler;
+    }
+  }
+  template <class M>
+  struct MethodOf;
+  template <class R, class C, class... A>
+  struct MethodOf<R (C::*)(A...)> {
+    using Class = C;
+  };
+  template <class M>
+  using MethodClass = typename MethodOf<M>::Class;
   friend class GameObject;
   friend class World;
 
@@ -83,6 +122,8 @@ class Component {
   bool started_ = false;
   bool destroyPending_ = false;
   std::size_t updateIndex_ = 0;  // this component's slot in the world's update list
+  std::vector<Subscription> whileEnabled_;  // ended as it stops being live
+  std::vector<Subscription> forLife_;       // ended as it is destroyed
 };
 
 }  // namespace Engine

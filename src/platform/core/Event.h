@@ -1,9 +1,8 @@
 #pragma once
 
-#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -11,89 +10,94 @@
 
 namespace Engine {
 
-/// Who a handler is, so that it can be removed the way it was added: an object and one of
-/// its member functions, a free function, or a key handed out for a lambda.
-struct HandlerKey {
-  const void* object = nullptr;
-  std::array<unsigned char, 2 * sizeof(void*)> method{};
-  bool operator==(const HandlerKey&) const = default;
+namespace detail {
+/// The part of an event its subscriptions reach: it lives as long as the event, and a
+/// subscription holds it weakly, so that an event that goes first leaves nothing dangling.
+class EventCore {
+ public:
+  virtual ~EventCore() = default;
+  virtual void Remove(std::uint64_t id) = 0;
+};
+}  // namespace detail
 
-  template <class C, class M>
-  static HandlerKey Of(const C* object, M method) {
-    static_assert(sizeof(M) <= sizeof(HandlerKey::method), "member pointer too large");
-    HandlerKey key;
-    key.object = object;
-    std::memcpy(key.method.data(), &method, sizeof(M));
-    return key;
+/// One handler's place on an event, handed back by subscribing. The handler stays on the
+/// event exactly as long as its subscription does: destroying or resetting it takes the
+/// handler off, so nobody pairs an add with a remove by hand. Move it into the member or the
+/// container whose life the handler should have; a subscription the caller drops is taken
+/// off at once, which is why it must not be discarded. An event that is destroyed first
+/// leaves its subscriptions empty.
+class [[nodiscard]] Subscription {
+ public:
+  Subscription() = default;
+  Subscription(Subscription&& other) noexcept : core_(std::move(other.core_)), id_(std::exchange(other.id_, 0)) {}
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      core_ = std::move(other.core_);
+      id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
   }
-  /// A key no other handler has: what subscribing a lambda hands back.
-  static HandlerKey Unique() {
-    // Handlers are added from more than one thread: two lambdas must never share a key.
-    static std::atomic<std::uintptr_t> counter{0};
-    HandlerKey key;
-    const std::uintptr_t id = counter.fetch_add(1, std::memory_order_relaxed) + 1;
-    std::memcpy(key.method.data(), &id, sizeof(id));
-    return key;
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { Reset(); }
+
+  /// Takes the handler off its event now; nothing when it is off already.
+  void Reset() {
+    if (const auto core = core_.lock()) core->Remove(id_);
+    core_.reset();
+    id_ = 0;
   }
+  /// True while the handler is on a live event.
+  bool active() const { return id_ != 0 && !core_.expired(); }
+
+ private:
+  template <class... Args>
+  friend class Event;
+  Subscription(std::weak_ptr<detail::EventCore> core, std::uint64_t id) : core_(std::move(core)), id_(id) {}
+
+  std::weak_ptr<detail::EventCore> core_;
+  std::uint64_t id_ = 0;
 };
 
 /// A multicast handler list. Raising calls the handlers present when the raise began, in the
-/// order they were added: a handler added while raising is first called on the next raise.
-/// Adding and removing swap in a changed copy of the whole list with a compare-and-swap loop,
-/// so they are safe against each other without a lock; handlers run on the caller's thread,
-/// and a handler may add or remove handlers of the event that is calling it.
+/// order they were subscribed: a handler added while raising is first called on the next
+/// raise. Subscribing and unsubscribing swap in a changed copy of the whole list with a
+/// compare-and-swap loop, so they are safe against each other without a lock; handlers run
+/// on the caller's thread, and a handler may subscribe or unsubscribe handlers of the event
+/// that is calling it.
 template <class... Args>
 class Event {
  public:
   using Handler = std::function<void(Args...)>;
 
-  Event() = default;
+  Event() : core_(std::make_shared<Core>()) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
-  /// Adds a handler under a key of its own and returns that key for removal.
-  HandlerKey Add(Handler handler) {
-    const HandlerKey key = HandlerKey::Unique();
-    Add(key, std::move(handler));
-    return key;
+  /// Adds a handler after the ones already there; it stays while the subscription lives.
+  [[nodiscard]] Subscription Subscribe(Handler handler) {
+    const std::uint64_t id = core_->nextId.fetch_add(1, std::memory_order_relaxed);
+    core_->Update([&](List& list) { list.push_back({id, handler}); });
+    return Subscription(core_, id);
   }
-  void Add(const HandlerKey& key, Handler handler) {
-    Update([&](List& list) { list.push_back({key, handler}); });
-  }
+  /// The same for one of an object's methods; the object must outlive the subscription.
   template <class C>
-  void Add(C* object, void (C::*method)(Args...)) {
-    Add(HandlerKey::Of(object, method),
-        [object, method](Args... args) { (object->*method)(args...); });
+  [[nodiscard]] Subscription Subscribe(C* object, void (C::*method)(Args...)) {
+    return Subscribe([object, method](Args... args) { (object->*method)(args...); });
   }
-  /// Removes the most recently added handler with this key; does nothing if there is none.
-  void Remove(const HandlerKey& key) {
-    Update([&](List& list) {
-      for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (it->key == key) {
-          list.erase(std::next(it).base());
-          return;
-        }
-      }
-    });
-  }
-  template <class C>
-  void Remove(C* object, void (C::*method)(Args...)) {
-    Remove(HandlerKey::Of(object, method));
-  }
-  void Clear() { handlers_.store(nullptr); }
+  /// Takes every handler off (their subscriptions end with nothing left to remove).
+  void Clear() { core_->handlers.store(nullptr); }
 
-  bool Empty() const {
-    const auto list = Snapshot();
-    return !list || list->empty();
-  }
+  bool Empty() const { return Count() == 0; }
   std::size_t Count() const {
-    const auto list = Snapshot();
+    const auto list = core_->handlers.load();
     return list ? list->size() : 0;
   }
 
   /// Calls every handler present now; raising with no handlers does nothing.
   void Raise(Args... args) const {
-    const auto list = Snapshot();
+    const auto list = core_->handlers.load();
     if (!list) return;
     for (const auto& entry : *list) entry.handler(args...);
   }
@@ -101,27 +105,33 @@ class Event {
 
  private:
   struct Entry {
-    HandlerKey key;
+    std::uint64_t id;
     Handler handler;
   };
   using List = std::vector<Entry>;
 
-  std::shared_ptr<const List> Snapshot() const { return handlers_.load(); }
-
-  // A change may run more than once when another thread swapped the list first, so it must
-  // copy what it adds rather than move it.
-  template <class Change>
-  void Update(Change&& change) {
-    auto current = handlers_.load();
-    for (;;) {
-      auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-      change(*next);
-      std::shared_ptr<const List> replacement = std::move(next);
-      if (handlers_.compare_exchange_weak(current, replacement)) return;
+  struct Core final : detail::EventCore {
+    void Remove(std::uint64_t id) override {
+      Update([&](List& list) { std::erase_if(list, [&](const Entry& e) { return e.id == id; }); });
     }
-  }
+    // A change may run more than once when another thread swapped the list first, so it must
+    // copy what it adds rather than move it.
+    template <class Change>
+    void Update(Change&& change) {
+      auto current = handlers.load();
+      for (;;) {
+        auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
+        change(*next);
+        std::shared_ptr<const List> replacement = std::move(next);
+        if (handlers.compare_exchange_weak(current, replacement)) return;
+      }
+    }
 
-  std::atomic<std::shared_ptr<const List>> handlers_;
+    std::atomic<std::shared_ptr<const List>> handlers;
+    std::atomic<std::uint64_t> nextId{1};
+  };
+
+  std::shared_ptr<Core> core_;
 };
 
 }  // namespace Engine

@@ -52,6 +52,7 @@ void GameObject::MakeNotLive(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
   c.OnDisable();
+  c.whileEnabled_.clear();
 }
 
 void GameObject::Activate() {

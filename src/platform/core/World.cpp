@@ -255,6 +255,8 @@ void World::CallOnDestroy(GameObject& object) {
       c->awoken_ = false;  // OnDestroy runs once
       c->OnDestroy();
     }
+    c->whileEnabled_.clear();
+    c->forLife_.clear();
   }
 }
 
@@ -295,6 +297,8 @@ void World::DestroyNow(Component& component) {
     component.awoken_ = false;
     component.OnDestroy();
   }
+  component.whileEnabled_.clear();
+  component.forLife_.clear();
   if (component.updateIndex_ < components_.size() &&
       components_[component.updateIndex_] == &component) {
     components_[component.updateIndex_] = nullptr;

@@ -73,9 +73,9 @@ void Dropdown::Show() {
   GameObject& blocker = world.CreateObject("Dropdown Blocker", &root, false);
   Stretched(blocker);
   blocker.AddComponent<Image>().color = Color::clear();
-  blocker.AddComponent<Button>().onClick.AddListener([self] {
+  clicks_.push_back(blocker.AddComponent<Button>().onClick.Subscribe([self] {
     if (Dropdown* d = self.Get()) d->Hide();
-  });
+  }));
   blocker_ = blocker.handle();
   blocker.SetActive(true);
 
@@ -104,9 +104,9 @@ GameObject& Dropdown::AddItem(GameObject& list, int index, float height) {
   rt.sizeDelta = {0.0f, height};
   rt.anchoredPosition = {0.0f, -height * static_cast<float>(index)};
   item.AddComponent<Image>().color = itemColor;
-  item.AddComponent<Button>().onClick.AddListener([self = handleAs<Dropdown>(), index] {
+  clicks_.push_back(item.AddComponent<Button>().onClick.Subscribe([self = handleAs<Dropdown>(), index] {
     if (Dropdown* d = self.Get()) d->Pick(index);
-  });
+  }));
 
   GameObject& label = gameObject().world().CreateObject("Label", &item.transform());
   Stretched(label).sizeDelta = {-2.0f * kLabelInset, 0.0f};
@@ -130,6 +130,7 @@ void Dropdown::Hide() {
     }
     *part = nullptr;
   }
+  clicks_.clear();
 }
 
 void Dropdown::OnPointerClick(PointerEventData&) {

@@ -67,6 +67,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   int value_ = 0;
   Handle<GameObject> list_;
   Handle<GameObject> blocker_;
+  std::vector<Subscription> clicks_;  // the open list's buttons: the blocker's and each item's
 };
 
 }  // namespace Engine

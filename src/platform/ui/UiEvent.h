@@ -21,8 +21,10 @@ class UiEvent {
   /// The code handlers, raised after the hook.
   Event<Args...> listeners;
 
-  HandlerKey AddListener(std::function<void(Args...)> handler) { return listeners.Add(std::move(handler)); }
-  void RemoveListener(const HandlerKey& key) { listeners.Remove(key); }
+  /// A code handler, after the ones already there, for as long as the subscription lives.
+  [[nodiscard]] Subscription Subscribe(std::function<void(Args...)> handler) {
+    return listeners.Subscribe(std::move(handler));
+  }
   /// Removes the code handlers; the designer's calls stay.
   void RemoveAllListeners() { listeners.Clear(); }
 

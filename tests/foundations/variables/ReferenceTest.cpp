@@ -21,7 +21,7 @@ class ReferenceTest : public TestSupport::TestWorld {};
 TEST_F(ReferenceTest, ReadsAndWritesGoToTheConstantOrTheVariable) {
   auto doubleDamage = std::make_shared<BoolVariable>();
   int raised = 0;
-  doubleDamage->OnChangeValue.Add([&](bool) { ++raised; });
+  auto heard1 = doubleDamage->OnChangeValue.Subscribe([&](bool) { ++raised; });
 
   BoolReference ref;  // uses its constant unless told otherwise
   ref.variable = doubleDamage;
@@ -84,7 +84,7 @@ TEST_F(ReferenceTest, CopySharesNothingWithTheSource) {
   auto title = std::make_shared<StringVariable>();
   title->SetValue("Garden");
   int raised = 0;
-  title->OnChangeValue.Add([&](const std::string&) { ++raised; });
+  auto heard2 = title->OnChangeValue.Subscribe([&](const std::string&) { ++raised; });
   StringReference source;
   source.useConstant = false;
   source.constantVariable = "fallback";
@@ -113,7 +113,7 @@ TEST_F(ReferenceTest, CopyFromAndCopyToKeepTheReceiversVariableWhenTheOtherHasNo
   auto theirs = std::make_shared<FloatVariable>();
   theirs->SetValue(7.0f);
   int ownRaised = 0;
-  own->OnChangeValue.Add([&](float) { ++ownRaised; });
+  auto heard3 = own->OnChangeValue.Subscribe([&](float) { ++ownRaised; });
 
   FloatReference receiver;
   receiver.useConstant = false;

@@ -70,14 +70,11 @@ TEST_F(VariableTest, EveryWriteIsRaisedAndLateSubscribersWaitForTheNextOne) {
   std::vector<bool> seen;
   std::vector<bool> seenLate;
   bool storedBeforeRaise = true;
-  bool addedLate = false;
-  const auto key = doubleDamage.OnChangeValue.Add([&](bool v) {
+  Engine::Subscription late;
+  auto key = doubleDamage.OnChangeValue.Subscribe([&](bool v) {
     seen.push_back(v);
     storedBeforeRaise = storedBeforeRaise && doubleDamage.Value() == v;
-    if (!addedLate) {
-      addedLate = true;
-      doubleDamage.OnChangeValue.Add([&](bool late) { seenLate.push_back(late); });
-    }
+    if (!late.active()) late = doubleDamage.OnChangeValue.Subscribe([&](bool added) { seenLate.push_back(added); });
   });
 
   doubleDamage.SetValue(true);
@@ -86,7 +83,7 @@ TEST_F(VariableTest, EveryWriteIsRaisedAndLateSubscribersWaitForTheNextOne) {
   EXPECT_EQ(seenLate, (std::vector<bool>{true}));
   EXPECT_TRUE(storedBeforeRaise);
 
-  doubleDamage.OnChangeValue.Remove(key);
+  key.Reset();
   doubleDamage.SetValue(false);
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(seenLate, (std::vector<bool>{true, false}));

@@ -60,13 +60,12 @@ class AudioTestWorld : public TestWorld {
     world.Service<Engine::AudioSystem>().SetFolder(soundDir);
     for (const auto& event : content.types().events()) {
       if (event.name.rfind("Audio.", 0) != 0) continue;
-      stops.push_back(event.listen([this](std::string_view name, const Engine::Json& args) {
+      traced.push_back(event.listen([this](std::string_view name, const Engine::Json& args) {
         events.push_back(std::string(name) + " " + args.dump());
       }));
     }
   }
   ~AudioTestWorld() override {
-    for (auto& stop : stops) stop();
     std::error_code ec;
     std::filesystem::remove_all(soundDir, ec);
   }
@@ -94,7 +93,7 @@ class AudioTestWorld : public TestWorld {
   std::vector<std::string> events;
 
  private:
-  std::vector<std::function<void()>> stops;
+  std::vector<Engine::Subscription> traced;  // ended before the test world goes
 };
 
 }  // namespace TestSupport

@@ -2,14 +2,13 @@
 
 #include <atomic>
 #include <latch>
-#include <set>
 #include <thread>
 #include <vector>
 
 #include "platform/core/Event.h"
 
 using Engine::Event;
-using Engine::HandlerKey;
+using Engine::Subscription;
 
 namespace {
 
@@ -21,13 +20,13 @@ struct Listener {
   void OnOther(int) { heard->push_back(-1); }
 };
 
-TEST(EventHandlerListTest, HandlersRunInTheOrderAdded) {
+TEST(EventHandlerListTest, HandlersRunInTheOrderSubscribed) {
   Event<int> scored;
   std::vector<int> heard;
   Listener first{&heard, 1}, third{&heard, 3};
-  scored.Add(&first, &Listener::OnScore);
-  scored.Add([&](int points) { heard.push_back(200 + points); });
-  scored.Add(&third, &Listener::OnScore);
+  const Subscription a = scored.Subscribe(&first, &Listener::OnScore);
+  const Subscription b = scored.Subscribe([&](int points) { heard.push_back(200 + points); });
+  const Subscription c = scored.Subscribe(&third, &Listener::OnScore);
 
   scored.Raise(7);
   scored(8);
@@ -37,11 +36,9 @@ TEST(EventHandlerListTest, HandlersRunInTheOrderAdded) {
 TEST(EventHandlerListTest, HandlerAddedWhileRaisingFirstRunsOnTheNextRaise) {
   Event<> tick;
   int lateCalls = 0;
-  bool added = false;
-  tick.Add([&] {
-    if (added) return;
-    added = true;
-    tick.Add([&] { ++lateCalls; });
+  Subscription late;
+  const Subscription first = tick.Subscribe([&] {
+    if (!late.active()) late = tick.Subscribe([&] { ++lateCalls; });
   });
 
   tick.Raise();
@@ -51,42 +48,57 @@ TEST(EventHandlerListTest, HandlerAddedWhileRaisingFirstRunsOnTheNextRaise) {
   EXPECT_EQ(lateCalls, 1);
 }
 
-TEST(EventHandlerListTest, RemoveUsesTheSameIdentityAsAdd) {
+TEST(EventHandlerListTest, ASubscriptionEndsItsOwnHandlerOnlyWhenResetDestroyedOrOverwritten) {
   Event<int> scored;
   std::vector<int> heard;
   Listener a{&heard, 1}, b{&heard, 2};
-  scored.Add(&a, &Listener::OnScore);
-  scored.Add(&b, &Listener::OnScore);
-  const HandlerKey lambdaKey = scored.Add([&](int) { heard.push_back(0); });
-
-  // Near misses: another object with the same method, the same object with another method,
-  // a key never handed out. None of them is a handler of this event.
-  Listener stranger{&heard, 9};
-  scored.Remove(&stranger, &Listener::OnScore);
-  scored.Remove(&a, &Listener::OnOther);
-  scored.Remove(HandlerKey::Unique());
+  Subscription first = scored.Subscribe(&a, &Listener::OnScore);
+  Subscription twin = scored.Subscribe(&a, &Listener::OnScore);  // the same method twice: two handlers
+  Subscription second = scored.Subscribe(&b, &Listener::OnScore);
   EXPECT_EQ(scored.Count(), 3u);
 
-  scored.Remove(&a, &Listener::OnScore);
-  scored.Remove(lambdaKey);
-  scored.Raise(5);
-  EXPECT_EQ(heard, (std::vector<int>{205}));
+  twin.Reset();
+  EXPECT_FALSE(twin.active());
+  twin.Reset();  // a second reset finds nothing to remove
+  scored.Raise(4);
+  EXPECT_EQ(heard, (std::vector<int>{104, 204})) << "the twin's removal left the first one";
 
-  scored.Remove(&b, &Listener::OnScore);
-  EXPECT_TRUE(scored.Empty());
+  // Moving hands the handler over; the moved-from subscription removes nothing.
+  Subscription moved = std::move(first);
+  EXPECT_TRUE(moved.active());
+  { Subscription gone = std::move(second); }
+  heard.clear();
+  scored.Raise(5);
+  EXPECT_EQ(heard, (std::vector<int>{105}));
+
+  // Overwriting a subscription ends the handler it held.
+  moved = scored.Subscribe([&](int p) { heard.push_back(p); });
+  heard.clear();
+  scored.Raise(6);
+  EXPECT_EQ(heard, (std::vector<int>{6}));
 }
 
-TEST(EventHandlerListTest, RemovingOneOfTwoIdenticalHandlersLeavesTheOther) {
+TEST(EventHandlerListTest, SubscriptionsInAContainerEndWithItAndOutliveTheirEventHarmlessly) {
   Event<int> scored;
-  std::vector<int> heard;
-  Listener a{&heard, 1};
-  scored.Add(&a, &Listener::OnScore);
-  scored.Add(&a, &Listener::OnScore);
+  int calls = 0;
+  {
+    std::vector<Subscription> held;
+    for (int i = 0; i < 3; ++i) held.push_back(scored.Subscribe([&](int) { ++calls; }));
+    scored.Raise(1);
+    EXPECT_EQ(calls, 3);
+  }
+  EXPECT_TRUE(scored.Empty());
+  scored.Raise(2);
+  EXPECT_EQ(calls, 3);
 
-  scored.Remove(&a, &Listener::OnScore);
-  EXPECT_EQ(scored.Count(), 1u);
-  scored.Raise(4);
-  EXPECT_EQ(heard, (std::vector<int>{104}));
+  Subscription outlives;
+  {
+    Event<> brief;
+    outlives = brief.Subscribe([] {});
+    EXPECT_TRUE(outlives.active());
+  }
+  EXPECT_FALSE(outlives.active());
+  outlives.Reset();  // the event is gone: nothing to reach, nothing to crash on
 }
 
 TEST(EventHandlerListTest, RaisingWithNoHandlersDoesNothing) {
@@ -94,47 +106,43 @@ TEST(EventHandlerListTest, RaisingWithNoHandlersDoesNothing) {
   EXPECT_TRUE(never.Empty());
   never.Raise(1);
 
-  const HandlerKey key = never.Add([](int) { FAIL() << "removed handler ran"; });
-  never.Remove(key);
+  never.Subscribe([](int) { FAIL() << "a dropped subscription's handler ran"; }).Reset();
   never.Raise(2);
-  never.Add([](int) { FAIL() << "cleared handler ran"; });
+  const Subscription cleared = never.Subscribe([](int) { FAIL() << "cleared handler ran"; });
   never.Clear();
   never.Raise(3);
   EXPECT_EQ(never.Count(), 0u);
 }
 
-TEST(EventHandlerListTest, AddingAndRemovingFromTwoThreadsLosesNoHandler) {
+TEST(EventHandlerListTest, SubscribingAndEndingFromTwoThreadsLosesNoHandler) {
   constexpr int kPerThread = 500;
   Event<> event;
   std::vector<std::atomic<int>> calls(3 * kPerThread);
-  std::vector<HandlerKey> keys(3 * kPerThread);
+  std::vector<Subscription> subscriptions(3 * kPerThread);
 
-  // Two threads add at once: every handler arrives, each under a key of its own.
+  // Two threads subscribe at once: every handler arrives.
   {
     std::latch start(2);
     auto adder = [&](int first) {
       start.arrive_and_wait();
-      for (int i = first; i < first + kPerThread; ++i) keys[i] = event.Add([&calls, i] { ++calls[i]; });
+      for (int i = first; i < first + kPerThread; ++i) subscriptions[i] = event.Subscribe([&calls, i] { ++calls[i]; });
     };
     std::thread t1(adder, 0), t2(adder, kPerThread);
     t1.join();
     t2.join();
   }
   ASSERT_EQ(event.Count(), 2u * kPerThread);
-  std::set<decltype(HandlerKey::method)> distinct;
-  for (int i = 0; i < 2 * kPerThread; ++i) distinct.insert(keys[i].method);
-  EXPECT_EQ(distinct.size(), 2u * kPerThread) << "two handlers were given the same key";
 
-  // One thread removes the first thread's handlers while the other adds more.
+  // One thread ends the first thread's handlers while the other adds more.
   {
     std::latch start(2);
     std::thread remover([&] {
       start.arrive_and_wait();
-      for (int i = 0; i < kPerThread; ++i) event.Remove(keys[i]);
+      for (int i = 0; i < kPerThread; ++i) subscriptions[i].Reset();
     });
     std::thread adder([&] {
       start.arrive_and_wait();
-      for (int i = 2 * kPerThread; i < 3 * kPerThread; ++i) keys[i] = event.Add([&calls, i] { ++calls[i]; });
+      for (int i = 2 * kPerThread; i < 3 * kPerThread; ++i) subscriptions[i] = event.Subscribe([&calls, i] { ++calls[i]; });
     });
     remover.join();
     adder.join();

@@ -34,6 +34,28 @@ class Recorder : public Engine::Component {
 
 using Journal = std::vector<std::string>;
 
+// Hears one event for its whole life and, by a method and by a lambda, while it is enabled;
+// it never removes anything itself.
+class Ear : public Engine::Component {
+  ENGINE_TYPE_NAME(Ear)
+
+ public:
+  Ear(Engine::Event<int>* event, Journal* journal) : event_(event), journal_(journal) {}
+
+ protected:
+  void Awake() override { ListenForLife(*event_, &Ear::Always); }
+  void OnEnable() override {
+    ListenWhileEnabled(*event_, &Ear::WhileOn);
+    ListenWhileEnabled(*event_, [this](int n) { journal_->push_back("lambda " + std::to_string(n)); });
+  }
+
+ private:
+  void Always(int n) { journal_->push_back("life " + std::to_string(n)); }
+  void WhileOn(int n) { journal_->push_back("on " + std::to_string(n)); }
+  Engine::Event<int>* event_;
+  Journal* journal_;
+};
+
 class LifecycleTest : public TestSupport::TestWorld {
  protected:
   Journal journal;
@@ -142,6 +164,41 @@ TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndHandlesThenReadAsNon
   EXPECT_EQ(recorderHandle.Get(), nullptr);
   EXPECT_EQ(journal, (Journal{"C.OnDisable", "P.OnDisable", "C.OnDestroy", "P.OnDestroy"}));
   EXPECT_TRUE(world.roots().empty());
+}
+
+TEST_F(LifecycleTest, AListenerDisabledOrDestroyedWithoutRemovingAnythingHearsNoMore) {
+  Engine::Event<int> scored;
+  auto& o = world.CreateObject("O");
+  auto& ear = o.AddComponent<Ear>(&scored, &journal);
+  scored.Raise(1);
+  EXPECT_EQ(journal, (Journal{"life 1", "on 1", "lambda 1"})) << "in the order subscribed";
+
+  journal.clear();
+  ear.SetEnabled(false);
+  scored.Raise(2);
+  ear.SetEnabled(true);
+  scored.Raise(3);
+  o.SetActive(false);
+  scored.Raise(4);
+  o.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"life 2", "life 3", "on 3", "lambda 3", "life 4"}))
+      << "each enabled span hears once, however often it began";
+
+  // Destroyed while live, then as a component alone: nothing hears the event afterwards.
+  Engine::Destroy(&o);
+  Step();
+  journal.clear();
+  scored.Raise(5);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_TRUE(scored.Empty());
+
+  auto& other = world.CreateObject("Other");
+  auto& lone = other.AddComponent<Ear>(&scored, &journal);
+  Engine::Destroy(&lone);
+  Step();
+  scored.Raise(6);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_TRUE(scored.Empty());
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {

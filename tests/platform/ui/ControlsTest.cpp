@@ -95,13 +95,15 @@ class ControlsTest : public TestSupport::UiTestWorld {
     slider = &Get<Engine::Slider>("/Canvas/Slider");
     dropdown = &Get<Engine::Dropdown>("/Canvas/Dropdown");
     content = &Get<Engine::RectTransform>("/Canvas/Scroll/Viewport/Content");
-    toggle->onValueChanged.AddListener([this](bool on) { heard.push_back(on ? "toggle on" : "toggle off"); });
-    slider->onValueChanged.AddListener([this](float v) {
+    listening.push_back(
+        toggle->onValueChanged.Subscribe([this](bool on) { heard.push_back(on ? "toggle on" : "toggle off"); }));
+    listening.push_back(slider->onValueChanged.Subscribe([this](float v) {
       std::ostringstream text;
       text << "slider " << v;
       heard.push_back(text.str());
-    });
-    dropdown->onValueChanged.AddListener([this](int i) { heard.push_back("dropdown " + std::to_string(i)); });
+    }));
+    listening.push_back(
+        dropdown->onValueChanged.Subscribe([this](int i) { heard.push_back("dropdown " + std::to_string(i)); }));
   }
   void Call(const std::string& path, const std::string& call, Engine::Json arg) {
     const auto outcome = Engine::CallOperation(Object(path), call, Engine::Json::array({arg}));
@@ -113,6 +115,7 @@ class ControlsTest : public TestSupport::UiTestWorld {
   Engine::Dropdown* dropdown = nullptr;
   Engine::RectTransform* content = nullptr;
   std::vector<std::string> heard;
+  std::vector<Engine::Subscription> listening;
 };
 
 TEST_F(ControlsTest, ControlsRaiseTheirEventOncePerChangeMadeByTheFingerOrByNotifyingCalls) {

@@ -112,7 +112,7 @@ TEST_F(EventSystemTest, AButtonClicksOnAPressAndReleaseOverItOnly) {
     ClearWorld();
     BuildButton(c.interactable);
     int heard = 0;
-    Get<Engine::Button>("/Canvas/Play").onClick.AddListener([&heard] { ++heard; });
+    const Engine::Subscription listening = Get<Engine::Button>("/Canvas/Play").onClick.Subscribe([&heard] { ++heard; });
     Stroke(c.stroke);
     Step(2);
     EXPECT_EQ(counter->calls, c.clicks) << "the designer's hook";

@@ -55,20 +55,18 @@ class TypeRegistry {
   /// A game event that the headless runner writes to its trace every time it is raised.
   struct GameEvent {
     std::string name;
-    /// Sends every raise of the event to the sink from now on; the function returned stops
-    /// that again.
-    std::function<std::function<void()>(EventSink)> listen;
+    /// Sends every raise of the event to the sink for as long as the subscription lives.
+    std::function<Subscription(EventSink)> listen;
   };
 
   /// Registers an event raised by the layer's types under the name the trace shows. The
   /// event must outlive the registry (events are static members or live in data assets).
   template <class... Args>
   void AddEvent(std::string name, Event<Args...>& event) {
-    auto listen = [&event, name](EventSink sink) -> std::function<void()> {
-      const HandlerKey key = event.Add([sink = std::move(sink), name](Args... args) {
+    auto listen = [&event, name](EventSink sink) -> Subscription {
+      return event.Subscribe([sink = std::move(sink), name](Args... args) {
         sink(name, Json::array({EventArgumentWriter<std::decay_t<Args>>::Write(args)...}));
       });
-      return [&event, key] { event.Remove(key); };
     };
     events_.push_back({std::move(name), std::move(listen)});
   }
