@@ -89,7 +89,7 @@ class BusyLevel {
   /// Webs and fire on the field now.
   int Projectiles() const {
     int n = 0;
-    for (const auto& pooled : ObjectPool::SharedInstance->pooledObjects) {
+    for (const auto& pooled : ObjectPool::Instance()->pooledObjects) {
       const Engine::GameObject* o = pooled.Get();
       if (o && o->activeSelf() && (o->CompareTag("SpiderWeb Projectile") || o->CompareTag("ProjectileFire"))) ++n;
     }

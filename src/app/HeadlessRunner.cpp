@@ -43,7 +43,9 @@ int RunHeadless(const CommandLine& options) {
   // The script drives the world between its frames, so it is current for the whole run.
   const Engine::World::Scope current(world);
 
-  // Every game event the layers registered shows in the trace as it is raised.
+  // Every game event the layers registered shows in the trace as it is raised. The trace
+  // subscribes after the first scene's components, so a raise's line follows whatever their
+  // handlers logged; handlers of objects that wake later come after the line.
   std::vector<Engine::Subscription> traced;
   for (const auto& event : session.content().types().events()) {
     traced.push_back(

@@ -19,7 +19,7 @@ void CaptureNet::Describe(Engine::Fields& fields) {
 
 void CaptureNet::Awake() {
   Singleton<CaptureNet>::Awake();
-  if (Instance() != this) return;
+  if (!IsInstance()) return;
   if (Engine::Camera* camera = Engine::Camera::main()) mainCamera = camera->handleAs<Engine::Camera>();
   for (const auto& net : nets) {
     if (Engine::GameObject* n = net.Get()) n->SetActive(false);

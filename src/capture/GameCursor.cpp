@@ -39,20 +39,13 @@ void GameCursor::Describe(Engine::Fields& fields) {
 }
 
 void GameCursor::Awake() {
-  if (_instance && _instance.Get() != this) {
-    Engine::Destroy(&gameObject());  // there is only ever one cursor
-    return;
-  }
-  _instance = handleAs<GameCursor>();
+  Singleton::Awake();  // there is only ever one cursor
+  if (!IsInstance()) return;
   if (auto* line = gameObject().GetComponent<Engine::LineRenderer>()) lineRenderer = line->handleAs<Engine::LineRenderer>();
 }
 
-void GameCursor::OnDestroy() {
-  if (_instance.Get() == this) _instance = nullptr;
-}
-
 void GameCursor::OnEnable() {
-  if (_instance.Get() == this) ResetActivateCursor();
+  if (IsInstance()) ResetActivateCursor();
 }
 
 void GameCursor::Start() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture/ICaptureObject.h"
+#include "foundations/Singleton.h"
 #include "foundations/variables/BoolVariable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -16,7 +17,7 @@
 /// listed capture object whether the loop caught it, and raises OnObjectCapture. One stroke
 /// can close several loops in a row. Exactly one cursor exists; play modes switch it on/off.
 /// Its marker (a sprite on its object) shows only while the finger is down.
-class GameCursor : public Engine::Component {
+class GameCursor : public Singleton<GameCursor> {
   ENGINE_TYPE_NAME(GameCursor)
 
  public:
@@ -24,8 +25,7 @@ class GameCursor : public Engine::Component {
   /// Raised after every closed loop.
   static inline ObjectCapture OnObjectCapture;
 
-  /// The single cursor, or nullptr. Its position is the finger's last world position.
-  static GameCursor* Instance() { return _instance.Get(); }
+  // Instance(): the single cursor, or nullptr. Its position is the finger's last world position.
 
   // Settings.
   /// Physics layers whose colliders cut the line (bit n for layer n).
@@ -77,7 +77,6 @@ class GameCursor : public Engine::Component {
   void OnEnable() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   bool CloseLoop(Engine::Vector2 cursor);
@@ -93,6 +92,5 @@ class GameCursor : public Engine::Component {
     bool alive() const { return !isComponent || static_cast<bool>(life); }
   };
 
-  static inline Engine::Handle<GameCursor> _instance;
   std::vector<CaptureEntry> captureObjects_;
 };

@@ -25,7 +25,7 @@ Critter* CritterData::SpawnBug() {
   }
   const std::string tag = ObjectPool::TemplateTag(*prefabBug);
   Engine::GameObject* object = nullptr;
-  if (ObjectPool* pool = ObjectPool::SharedInstance.Get()) object = pool->GetPooledObject(tag);
+  if (ObjectPool* pool = ObjectPool::Instance()) object = pool->GetPooledObject(tag);
   if (!object) {
     // A level asked for more critters than the pool was made for: play goes on with a new one.
     Engine::World* world = Engine::World::TryCurrent();

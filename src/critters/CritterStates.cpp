@@ -161,7 +161,7 @@ void RainFireBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo
   Cache(critter, animator);
   currentTimer = 0.0f;
   if (!critter) return;
-  ObjectPool* pool = ObjectPool::SharedInstance.Get();
+  ObjectPool* pool = ObjectPool::Instance();
   if (!pool) return;
   const Engine::Transform& from = critter->transform();
   for (int i = 0; i < projectiles; ++i) {

@@ -24,7 +24,7 @@ void Spider::BugCapture() {
 
 void Spider::WebAttack() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySpiderShotNoise();
-  ObjectPool* pool = ObjectPool::SharedInstance.Get();
+  ObjectPool* pool = ObjectPool::Instance();
   Engine::GameObject* web = pool ? pool->GetPooledObject(webTag) : nullptr;
   if (!web) return;
   web->transform().SetPosition(transform().position());

@@ -33,12 +33,12 @@ void AudioManager::Describe(Engine::Fields& fields) {
 
 void AudioManager::Awake() {
   Singleton::Awake();
-  if (Instance() != this) return;
+  if (!IsInstance()) return;
   if (auto* source = gameObject().GetComponent<Engine::AudioSource>()) audioSource = source->handleAs<Engine::AudioSource>();
 }
 
 void AudioManager::Start() {
-  if (Instance() != this) return;
+  if (!IsInstance()) return;
   for (const char* key : {kMutedSfxKey, kMutedMusicKey}) {
     if (!Engine::PlayerPrefs::HasKey(key)) Engine::PlayerPrefs::SetInt(key, 0);
   }

@@ -66,7 +66,7 @@ void GameManager::Describe(Engine::Fields& fields) {
 
 void GameManager::Awake() {
   Singleton<GameManager>::Awake();
-  if (Instance() != this) return;
+  if (!IsInstance()) return;
   if (auto* lm = gameObject().GetComponent<LevelManager>()) levelManager = lm->handleAs<LevelManager>();
   // One seed per run of the scene, so every game in the window plays differently. A
   // headless run or a test keeps the seed it was given, so that it replays.

@@ -45,7 +45,7 @@ void InfiniteModeManager::Describe(Engine::Fields& fields) {
 
 void InfiniteModeManager::Awake() {
   Singleton::Awake();
-  if (Instance() != this) return;
+  if (!IsInstance()) return;
   ListenForLife(Critter::critterCaptureDelegate, &InfiniteModeManager::OnCritterCaptured);
   ListenForLife(Critter::critterDealDamageDelegate, &InfiniteModeManager::OnTakeDamage);
   BuildPicker(0);

@@ -22,18 +22,6 @@ void LightManager::Describe(Engine::Fields& fields) {
   fields.State("shown", shown);
 }
 
-void LightManager::Awake() {
-  if (_instance && _instance.Get() != this) {
-    Engine::Destroy(&gameObject());  // the scene's own light manager is already at work
-    return;
-  }
-  _instance = handleAs<LightManager>();
-}
-
-void LightManager::OnDestroy() {
-  if (_instance.Get() == this) _instance = nullptr;
-}
-
 void LightManager::Start() {
   // Every mood off, then the day's on.
   for (const auto& setup : light2Ds) {

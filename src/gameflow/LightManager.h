@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundations/Singleton.h"
 #include "gameflow/LightingType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -13,12 +14,10 @@ class GameObject;
 /// Switches between the scene's prepared light set-ups: one per lighting mood, in the order
 /// of LightingType, the evening one doubling as the terrarium's. One per scene: a second
 /// removes its own object.
-class LightManager : public Engine::Component {
+class LightManager : public Singleton<LightManager> {
   ENGINE_TYPE_NAME(LightManager)
 
  public:
-  static LightManager* Instance() { return _instance.Get(); }
-
   /// The set-ups, indexed by LightingType.
   std::vector<Engine::Handle<Engine::GameObject>> light2Ds;
 
@@ -31,12 +30,8 @@ class LightManager : public Engine::Component {
   void Describe(Engine::Fields& fields) override;
 
  protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void ShowOnly(std::size_t index);
-
-  static inline Engine::Handle<LightManager> _instance;
 };

@@ -10,7 +10,9 @@
 class SocialIntegration {
  public:
   using SignInAttemptEvent = Engine::Event<bool>;
-  /// Raised once at the end of each sign-in attempt, with whether it succeeded.
+  /// Raised once at the end of each sign-in attempt, with whether it succeeded. Each record
+  /// keeper starts its read in its handler, so the reads (and their log lines and answers)
+  /// go in the order the keepers subscribed: the order their objects woke in the scene.
   static inline SignInAttemptEvent OnSignInAttempt;
 
   /// Whether Initialize ran in this world.

@@ -117,19 +117,16 @@ void IAPPurchaser::OnEnable() {
 }
 
 void IAPPurchaser::Start() {
-  if (instance_ && instance_.Get() != this) {
-    // The wallet of an earlier scene goes on keeping it.
+  if (!SingleInstances::Claim(*this, SingletonPolicy::KeepFirst)) {
+    // The wallet of an earlier scene goes on keeping it; this copy's object stays.
     Engine::Destroy(this);
     return;
   }
-  instance_ = handleAs<IAPPurchaser>();
   if (!gameObject().transform().parent()) gameObject().world().KeepAcrossLoads(gameObject());
   if (loadSettings == LoadSettings::Start) LoadPurchases();
 }
 
-void IAPPurchaser::OnDestroy() {
-  if (instance_.Get() == this) instance_ = nullptr;
-}
+void IAPPurchaser::OnDestroy() { SingleInstances::Release(*this); }
 
 void IAPPurchaser::LateUpdate() {
   if (!doSave || !saveOnChange) return;

@@ -96,7 +96,8 @@ class IAPPurchaser : public Engine::Component {
  public:
   enum class LoadSettings : std::int32_t { None = 0, Start = 1, SocialSignIn = 2 };
 
-  static IAPPurchaser* Instance() { return instance_.Get(); }
+  /// The current world's wallet keeper: the first one that started.
+  static IAPPurchaser* Instance() { return SingleInstances::Current<IAPPurchaser>(); }
   /// Raised after a load has set the wallet's values (which raises no change of its own, so
   /// that a load is not saved back): the displays show the loaded counts.
   static inline Engine::Event<> OnLoaded;
@@ -123,7 +124,6 @@ class IAPPurchaser : public Engine::Component {
   void OnSignInAttempt(bool) { LoadPurchases(); }
   void Apply(const std::vector<SavedPurchaseData>& entries);
 
-  static inline Engine::Handle<IAPPurchaser> instance_;
 };
 
 /// A label showing a currency's count between a prefix and a suffix.

@@ -35,7 +35,7 @@ TEST_F(BenchSwitchTest, TheBenchSwitchesToOneSpeciesClearingTheFieldAndItsWebs) 
   Build(Json::parse(R"({"name": "Bench", "components": [{"type": "DebugCritterTester", "testLevel": "Level 3"}]})"));
   Seconds(0.1f);
   auto* bench = world.Find("/Bench")->GetComponent<DebugCritterTester>();
-  Engine::GameObject* web = ObjectPool::SharedInstance->GetPooledObject("SpiderWeb Projectile");
+  Engine::GameObject* web = ObjectPool::Instance()->GetPooledObject("SpiderWeb Projectile");
   web->SetActive(true);
   bench->UseSpecies("Snail", 2);
   Seconds(0.1f);

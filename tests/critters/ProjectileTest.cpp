@@ -29,7 +29,7 @@ class ProjectileTest : public TestSupport::MixedField {
   }
 
   Engine::GameObject& Shoot(const std::string& tag, Vector2 at) {
-    Engine::GameObject* o = ObjectPool::SharedInstance->GetPooledObject(tag);
+    Engine::GameObject* o = ObjectPool::Instance()->GetPooledObject(tag);
     o->transform().SetPosition(at);
     o->transform().SetRotation(0.0f);
     o->SetActive(true);

@@ -99,7 +99,7 @@ class MixedField : public LevelField {
   /// The switched-on pooled objects with this tag.
   std::vector<Engine::GameObject*> Active(const std::string& tag) {
     std::vector<Engine::GameObject*> out;
-    for (const auto& h : ObjectPool::SharedInstance->pooledObjects)
+    for (const auto& h : ObjectPool::Instance()->pooledObjects)
       if (Engine::GameObject* o = h.Get(); o && o->activeSelf() && o->CompareTag(tag)) out.push_back(o);
     return out;
   }

@@ -7,7 +7,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 void ObjectPool::Awake() {
-  SharedInstance = handleAs<ObjectPool>();
+  Singleton::Awake();
   pooledObjects.clear();
   // Every pre-made copy draws in an order of its own, later copies in front, so that
   // critters crossing each other never flicker; the count runs on across items.
@@ -29,11 +29,6 @@ std::string ObjectPool::TemplateTag(const Engine::Template& tmpl) {
   const Engine::Json spec = content ? content->Expand(tmpl) : tmpl.spec();
   const auto it = spec.find("tag");
   return it != spec.end() && it->is_string() ? it->get<std::string>() : "Untagged";
-}
-
-void ObjectPool::OnDestroy() {
-  // A newer pool may have taken over already; leave it published.
-  if (SharedInstance == this) SharedInstance = nullptr;
 }
 
 Engine::GameObject* ObjectPool::AddCopy(const ObjectPoolItem& item) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundations/Singleton.h"
 #include "foundations/pool/ObjectPoolItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -13,13 +14,12 @@
 /// that play creates no scene objects. A copy is in use exactly while it is switched on: a
 /// user takes one, switches it on, and gives it back by switching it off (the capture net
 /// does this for caught critters). The copies are scene roots and live with the scene.
-class ObjectPool : public Engine::Component {
+/// Instance() is the pool every user asks: the world's newest pool; none once that one is
+/// destroyed.
+class ObjectPool : public Singleton<ObjectPool, SingletonPolicy::TakeNewest> {
   ENGINE_TYPE_NAME(ObjectPool)
 
  public:
-  /// The pool every user asks: the newest pool created; none once it is destroyed.
-  static inline Engine::Handle<ObjectPool> SharedInstance;
-
   /// Setting: what to make, in this order.
   std::vector<ObjectPoolItem> itemsToPool;
   /// Every copy ever made, in creation order; a copy destroyed by someone reads as none.
@@ -39,7 +39,6 @@ class ObjectPool : public Engine::Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   // A new copy of the item's template, switched off and listed; nullptr if it cannot be made.

@@ -50,7 +50,7 @@ TEST_F(ObjectPoolTest, CopiesStartOffAndDrawInCreationOrderAcrossItems) {
   ObjectPool& pool = MakePool(R"([{"amountToPool": 3, "objectToPool": "LadyBug"},
                                  {"amountToPool": 3, "objectToPool": "Web"},
                                  {"amountToPool": 1, "objectToPool": "Fire"}])");
-  EXPECT_EQ(ObjectPool::SharedInstance, &pool);
+  EXPECT_EQ(ObjectPool::Instance(), &pool);
   ASSERT_EQ(pool.pooledObjects.size(), 7u);
   for (int i = 0; i < 7; ++i) {
     GameObject* copy = pool.pooledObjects[i].Get();
@@ -113,15 +113,15 @@ TEST_F(ObjectPoolTest, ExpandsOnlyItemsThatMayWithCopiesKeepingTheirOwnOrder) {
 TEST_F(ObjectPoolTest, TheNewestPoolIsSharedUntilItIsDestroyed) {
   ObjectPool& older = MakePool("[]");
   ObjectPool& newer = MakePool("[]");
-  EXPECT_EQ(ObjectPool::SharedInstance, &newer);
+  EXPECT_EQ(ObjectPool::Instance(), &newer);
 
   Engine::Destroy(&older.gameObject());
   Step();
-  EXPECT_EQ(ObjectPool::SharedInstance, &newer);
+  EXPECT_EQ(ObjectPool::Instance(), &newer);
 
   Engine::Destroy(&newer.gameObject());
   Step();
-  EXPECT_FALSE(ObjectPool::SharedInstance);
+  EXPECT_EQ(ObjectPool::Instance(), nullptr);
 }
 
 TEST_F(ObjectPoolTest, ScriptsCanAskForCopiesAndSwitchThemAllOff) {
