@@ -11,7 +11,7 @@
 
 void CursorColorManager::Describe(Engine::Fields& fields) {
   fields("lineGradient", lineGradient);
-  fields.Operation("UpdateLineColor", [this] { UpdateLineColor(); });
+  fields.Operation("UpdateLineColor", &CursorColorManager::UpdateLineColor);
 }
 
 void CursorColorManager::Awake() {

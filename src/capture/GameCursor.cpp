@@ -31,11 +31,11 @@ void GameCursor::Describe(Engine::Fields& fields) {
   fields.State("canDrawLine", canDrawLine);
   fields.State("vibrate", vibrate);
   fields.State("captureObjects", captureObjects_.size());
-  fields.Operation("ToggleVibrate", [this] { ToggleVibrate(); });
-  fields.Operation("ResetActivateCursor", [this] { ResetActivateCursor(); });
-  fields.Operation("DeactivateCursor", [this] { DeactivateCursor(); });
-  fields.Operation("BreakCircle", [this] { BreakCircle(); });
-  fields.Operation("ClearCaptureObjectList", [this] { ClearCaptureObjectList(); });
+  fields.Operation("ToggleVibrate", &GameCursor::ToggleVibrate);
+  fields.Operation("ResetActivateCursor", &GameCursor::ResetActivateCursor);
+  fields.Operation("DeactivateCursor", &GameCursor::DeactivateCursor);
+  fields.Operation("BreakCircle", &GameCursor::BreakCircle);
+  fields.Operation("ClearCaptureObjectList", &GameCursor::ClearCaptureObjectList);
 }
 
 void GameCursor::Awake() {

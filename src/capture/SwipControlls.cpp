@@ -12,8 +12,8 @@ void SwipControlls::Describe(Engine::Fields& fields) {
   fields.State("fp", fp);
   fields.State("lp", lp);
   fields.State("dragDistance", dragDistance);
-  fields.Operation("RightSwipe", [this] { RightSwipe(); });
-  fields.Operation("LeftSwipe", [this] { LeftSwipe(); });
+  fields.Operation("RightSwipe", &SwipControlls::RightSwipe);
+  fields.Operation("LeftSwipe", &SwipControlls::LeftSwipe);
 }
 
 void SwipControlls::Start() { dragDistance = Engine::Screen::height() * 15 / 100; }

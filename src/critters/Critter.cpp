@@ -43,13 +43,13 @@ void Critter::Describe(Engine::Fields& fields) {
   fields.State("objectWidth", objectWidth);
   fields.State("objectHeight", objectHeight_);
   fields.State("screenBounds", screenBounds_);
-  fields.Operation("StopBugMovement", [this] { StopBugMovement(); });
-  fields.Operation("MoveCritterToPoint", [this](Vector2 point) { MoveCritterToPoint(point); });
-  fields.Operation("OnCaptureSuccess", [this] { OnCaptureSuccess(); });
-  fields.Operation("OnCaptureMiss", [this] { OnCaptureMiss(); });
-  fields.Operation("OnLineBreak", [this] { OnLineBreak(); });
-  fields.Operation("DeactiveBug", [this] { DeactiveBug(); });
-  fields.Operation("CameraShakeTweenFullCapture", [this] { CameraShakeTweenFullCapture(); });
+  fields.Operation("StopBugMovement", &Critter::StopBugMovement);
+  fields.Operation("MoveCritterToPoint", &Critter::MoveCritterToPoint);
+  fields.Operation("OnCaptureSuccess", &Critter::OnCaptureSuccess);
+  fields.Operation("OnCaptureMiss", &Critter::OnCaptureMiss);
+  fields.Operation("OnLineBreak", &Critter::OnLineBreak);
+  fields.Operation("DeactiveBug", &Critter::DeactiveBug);
+  fields.Operation("CameraShakeTweenFullCapture", &Critter::CameraShakeTweenFullCapture);
 }
 
 void Critter::Awake() {

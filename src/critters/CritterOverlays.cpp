@@ -130,7 +130,7 @@ void HitPointText::Describe(Engine::Fields& fields) {
   fields("displayTime", displayTime)("text", text)("softMaxCombo", softMaxCombo)("startColor", startColor)(
       "endColor", endColor);
   fields.State("currentTimeActive", currentTimeActive);
-  fields.Operation("ShowHit", [this](int point) { ShowHit(point); });
+  fields.Operation("ShowHit", &HitPointText::ShowHit);
 }
 
 void HitPointText::Awake() {

@@ -21,7 +21,7 @@ using Engine::Vector2;
 void DebugCritterTester::Describe(Engine::Fields& fields) {
   fields("testLevel", testLevel)("gameplayPanel", gameplayPanel)("OutsideScreenDistance", OutsideScreenDistance);
   fields.State("respawns", respawns_);
-  fields.Operation("UseSpecies", [this](std::string species, int count) { UseSpecies(species, count); });
+  fields.Operation("UseSpecies", &DebugCritterTester::UseSpecies);
 }
 
 void DebugCritterTester::UseSpecies(const std::string& species, int count) {

@@ -8,8 +8,8 @@ void FireAntCritter::Describe(Engine::Fields& fields) {
   Critter::Describe(fields);
   fields("timeBetweenAttacks", timeBetweenAttacks);
   fields.State("timeSinceLastDecision", timeSinceLastDecision);
-  fields.Operation("RainFireAttack", [this] { RainFireAttack(); });
-  fields.Operation("SummonBabyAnts", [this] { SummonBabyAnts(); });
+  fields.Operation("RainFireAttack", &FireAntCritter::RainFireAttack);
+  fields.Operation("SummonBabyAnts", &FireAntCritter::SummonBabyAnts);
 }
 
 void FireAntCritter::BugUpdate() {

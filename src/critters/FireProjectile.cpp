@@ -18,8 +18,8 @@ void FireProjectile::Describe(Engine::Fields& fields) {
   fields.State("currentTimeActive", currentTimeActive);
   fields.State("targetLocation", targetLocation);
   fields.State("landed", collider && collider->enabled());
-  fields.Operation("OnLineBreak", [this] { OnLineBreak(); });
-  fields.Operation("Clear", [this] { Clear(); });
+  fields.Operation("OnLineBreak", &FireProjectile::OnLineBreak);
+  fields.Operation("Clear", &FireProjectile::Clear);
 }
 
 void FireProjectile::Awake() {

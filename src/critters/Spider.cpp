@@ -12,7 +12,7 @@
 
 void Spider::Describe(Engine::Fields& fields) {
   Critter::Describe(fields);
-  fields.Operation("WebAttack", [this] { WebAttack(); });
+  fields.Operation("WebAttack", &Spider::WebAttack);
 }
 
 void Spider::BugInitialise() { transform().SetRotation(CritterStates::RandomHeading()); }

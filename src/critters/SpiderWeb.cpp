@@ -14,8 +14,8 @@ using Engine::Vector2;
 void SpiderWeb::Describe(Engine::Fields& fields) {
   fields.State("TargetLocation", TargetLocation);
   fields.State("currentTimeActive", currentTimeActive);
-  fields.Operation("OnLineBreak", [this] { OnLineBreak(); });
-  fields.Operation("ClearWeb", [this] { ClearWeb(); });
+  fields.Operation("OnLineBreak", &SpiderWeb::OnLineBreak);
+  fields.Operation("ClearWeb", &SpiderWeb::ClearWeb);
 }
 
 void SpiderWeb::Awake() { ListenForLife(LevelManager::ClearArtifacts, &SpiderWeb::ClearWeb); }

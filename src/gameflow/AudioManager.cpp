@@ -20,15 +20,15 @@ void AudioManager::Describe(Engine::Fields& fields) {
       "backgroundAudio", backgroundAudio)("backgroundMusic", backgroundMusic);
   fields.State("mutedSfx", mutedSfx);
   fields.State("mutedMusic", mutedMusic);
-  fields.Operation("PlayButtonClick", [this] { PlayButtonClick(); });
-  fields.Operation("PlayBackButtonClick", [this] { PlayBackButtonClick(); });
-  fields.Operation("PlaySuccessNoise", [this] { PlaySuccessNoise(); });
-  fields.Operation("PlayFailureNoise", [this] { PlayFailureNoise(); });
-  fields.Operation("PlayBugDamageSounds", [this] { PlayBugDamageSounds(); });
-  fields.Operation("PlayPlayerDamageNoise", [this] { PlayPlayerDamageNoise(); });
-  fields.Operation("PlaySpiderShotNoise", [this] { PlaySpiderShotNoise(); });
-  fields.Operation("ToggleMuteMusic", [this] { ToggleMuteMusic(); });
-  fields.Operation("ToggleMuteSFX", [this] { ToggleMuteSFX(); });
+  fields.Operation("PlayButtonClick", &AudioManager::PlayButtonClick);
+  fields.Operation("PlayBackButtonClick", &AudioManager::PlayBackButtonClick);
+  fields.Operation("PlaySuccessNoise", &AudioManager::PlaySuccessNoise);
+  fields.Operation("PlayFailureNoise", &AudioManager::PlayFailureNoise);
+  fields.Operation("PlayBugDamageSounds", &AudioManager::PlayBugDamageSounds);
+  fields.Operation("PlayPlayerDamageNoise", &AudioManager::PlayPlayerDamageNoise);
+  fields.Operation("PlaySpiderShotNoise", &AudioManager::PlaySpiderShotNoise);
+  fields.Operation("ToggleMuteMusic", &AudioManager::ToggleMuteMusic);
+  fields.Operation("ToggleMuteSFX", &AudioManager::ToggleMuteSFX);
 }
 
 void AudioManager::Awake() {

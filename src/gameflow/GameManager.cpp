@@ -53,15 +53,15 @@ void GameManager::Describe(Engine::Fields& fields) {
   std::vector<std::string> caught;
   for (const auto& data : lastCrittersCaughtList) caught.push_back(data ? data->name() : std::string());
   fields.State("lastCrittersCaughtList", caught);
-  fields.Operation("ResetHealth", [this] { ResetHealth(); });
-  fields.Operation("TakeDamage", [this] { TakeDamage(); });
-  fields.Operation("ClearActiveCritters", [this] { ClearActiveCritters(); });
-  fields.Operation("StartInfiniteMode", [this] { StartInfiniteMode(); });
-  fields.Operation("StopInfiniteMode", [this] { StopInfiniteMode(); });
-  fields.Operation("GiveUp", [this] { GiveUp(); });
-  fields.Operation("ActivateReinforcedNet", [this] { ActivateReinforcedNet(); });
-  fields.Operation("DisableReinfocedNet", [this] { DisableReinfocedNet(); });
-  fields.Operation("tutActive", [this] { tutActive(); });
+  fields.Operation("ResetHealth", &GameManager::ResetHealth);
+  fields.Operation("TakeDamage", &GameManager::TakeDamage);
+  fields.Operation("ClearActiveCritters", &GameManager::ClearActiveCritters);
+  fields.Operation("StartInfiniteMode", &GameManager::StartInfiniteMode);
+  fields.Operation("StopInfiniteMode", &GameManager::StopInfiniteMode);
+  fields.Operation("GiveUp", &GameManager::GiveUp);
+  fields.Operation("ActivateReinforcedNet", &GameManager::ActivateReinforcedNet);
+  fields.Operation("DisableReinfocedNet", &GameManager::DisableReinfocedNet);
+  fields.Operation("tutActive", &GameManager::tutActive);
 }
 
 void GameManager::Awake() {

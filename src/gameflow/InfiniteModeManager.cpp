@@ -38,9 +38,9 @@ void InfiniteModeManager::Describe(Engine::Fields& fields) {
   fields.State("playerLiveTime", playerLiveTime);
   fields.State("windowStart", windowStart_);
   fields.State("running", enabled());
-  fields.Operation("Begin", [this] { Begin(); });
-  fields.Operation("End", [this](bool died) { End(died); });
-  fields.Operation("SetNextBackground", [this] { SetNextBackground(); });
+  fields.Operation("Begin", &InfiniteModeManager::Begin);
+  fields.Operation("End", &InfiniteModeManager::End);
+  fields.Operation("SetNextBackground", &InfiniteModeManager::SetNextBackground);
 }
 
 void InfiniteModeManager::Awake() {

@@ -40,15 +40,15 @@ void LevelManager::Describe(Engine::Fields& fields) {
   fields.State("activeBugList", activeBugList.size());
   fields.State("lastPlayedLevel", lastPlayedLevel ? lastPlayedLevel->name() : std::string());
   fields.State("playing", enabled());
-  fields.Operation("SetupLevel", [this](int n) { SetupLevel(n); });
-  fields.Operation("Begin", [this] { Begin(); });
-  fields.Operation("End", [this](bool died) { End(died); });
-  fields.Operation("PlayNextLevel", [this] { PlayNextLevel(); });
-  fields.Operation("RetryLevel", [this] { RetryLevel(); });
-  fields.Operation("ContinueLevel", [this] { ContinueLevel(); });
-  fields.Operation("PlayMaxLevel", [this] { PlayMaxLevel(); });
-  fields.Operation("WinLevel", [this] { WinLevel(); });
-  fields.Operation("LoseLevel", [this] { LoseLevel(); });
+  fields.Operation("SetupLevel", &LevelManager::SetupLevel);
+  fields.Operation("Begin", &LevelManager::Begin);
+  fields.Operation("End", &LevelManager::End);
+  fields.Operation("PlayNextLevel", &LevelManager::PlayNextLevel);
+  fields.Operation("RetryLevel", &LevelManager::RetryLevel);
+  fields.Operation("ContinueLevel", &LevelManager::ContinueLevel);
+  fields.Operation("PlayMaxLevel", &LevelManager::PlayMaxLevel);
+  fields.Operation("WinLevel", &LevelManager::WinLevel);
+  fields.Operation("LoseLevel", &LevelManager::LoseLevel);
 }
 
 void LevelManager::Start() {

@@ -13,8 +13,8 @@ constexpr std::size_t kTerrariumLights = 2;
 
 void LightManager::Describe(Engine::Fields& fields) {
   fields("light2Ds", light2Ds);
-  fields.Operation("SetLighting", [this](LightingType lighting) { SetLighting(lighting); });
-  fields.Operation("SetTerrariumLights", [this] { SetTerrariumLights(); });
+  fields.Operation("SetLighting", &LightManager::SetLighting);
+  fields.Operation("SetTerrariumLights", &LightManager::SetTerrariumLights);
   int shown = -1;
   for (std::size_t i = 0; i < light2Ds.size(); ++i) {
     if (const Engine::GameObject* o = light2Ds[i].Get(); o && o->activeSelf()) shown = static_cast<int>(i);

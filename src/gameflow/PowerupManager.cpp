@@ -35,16 +35,16 @@ void PowerupManager::Describe(Engine::Fields& fields) {
   fields.State("doubleDamageAmount", doubleDamageAmount);
   fields.State("reinforcedNetAmount", reinforcedNetAmount);
   fields.State("continueCreditAmount", continueCreditAmount);
-  fields.Operation("DoubleDamage", [this] { DoubleDamage(); });
-  fields.Operation("ReinforcedNet", [this] { ReinforcedNet(); });
-  fields.Operation("ContinueCredit", [this] { ContinueCredit(); });
-  fields.Operation("BuyDoubleDamage", [this] { BuyDoubleDamage(); });
-  fields.Operation("BuyReinforcedNet", [this] { BuyReinforcedNet(); });
-  fields.Operation("BuyContinueCredit", [this] { BuyContinueCredit(); });
-  fields.Operation("ButtonHandler", [this] { ButtonHandler(); });
-  fields.Operation("ClosePopup", [this] { ClosePopup(); });
-  fields.Operation("ShowContinue", [this] { ShowContinue(); });
-  fields.Operation("UpdateConsumablesText", [this] { UpdateConsumablesText(); });
+  fields.Operation("DoubleDamage", &PowerupManager::DoubleDamage);
+  fields.Operation("ReinforcedNet", &PowerupManager::ReinforcedNet);
+  fields.Operation("ContinueCredit", &PowerupManager::ContinueCredit);
+  fields.Operation("BuyDoubleDamage", &PowerupManager::BuyDoubleDamage);
+  fields.Operation("BuyReinforcedNet", &PowerupManager::BuyReinforcedNet);
+  fields.Operation("BuyContinueCredit", &PowerupManager::BuyContinueCredit);
+  fields.Operation("ButtonHandler", &PowerupManager::ButtonHandler);
+  fields.Operation("ClosePopup", &PowerupManager::ClosePopup);
+  fields.Operation("ShowContinue", &PowerupManager::ShowContinue);
+  fields.Operation("UpdateConsumablesText", &PowerupManager::UpdateConsumablesText);
 }
 
 void PowerupManager::Start() {

@@ -10,8 +10,8 @@ void ConfirmationScreen::Describe(Engine::Fields& fields) {
       "onDecline", onDecline);
   fields.State("OnAcceptEvent", static_cast<bool>(OnAcceptEvent));
   fields.State("OnDeclineEvent", static_cast<bool>(OnDeclineEvent));
-  fields.Operation("Accept", [this] { Accept(); });
-  fields.Operation("Decline", [this] { Decline(); });
+  fields.Operation("Accept", &ConfirmationScreen::Accept);
+  fields.Operation("Decline", &ConfirmationScreen::Decline);
   // A question without actions, for a scene or a script that only informs the player.
   fields.Operation("SetupConfirmation", [this](std::string header, std::string body, std::string icon) {
     SetupConfirmation(std::move(header), std::move(body), std::move(icon), nullptr, nullptr);

@@ -8,7 +8,7 @@
 
 void LeaderboardScreen::Describe(Engine::Fields& fields) {
   fields("leaderboardID", leaderboardID)("rows", rows)("playerRow", playerRow)("statusText", statusText);
-  fields.Operation("ShowLeaderboard", [this] { ShowLeaderboard(); });
+  fields.Operation("ShowLeaderboard", &LeaderboardScreen::ShowLeaderboard);
 }
 
 std::string LeaderboardScreen::ScoreText(std::int64_t milliseconds) {

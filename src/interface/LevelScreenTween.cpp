@@ -7,9 +7,9 @@
 
 void LevelScreenTween::Describe(Engine::Fields& fields) {
   fields("offscreenX", offscreenX)("offscreenY", offscreenY)("bounce", bounce);
-  fields.Operation("TweenTime", [this] { TweenTime(); });
-  fields.Operation("ResetPosition", [this] { ResetPosition(); });
-  fields.Operation("ActualResetPosition", [this] { ActualResetPosition(); });
+  fields.Operation("TweenTime", &LevelScreenTween::TweenTime);
+  fields.Operation("ResetPosition", &LevelScreenTween::ResetPosition);
+  fields.Operation("ActualResetPosition", &LevelScreenTween::ActualResetPosition);
 }
 
 void LevelScreenTween::OnEnable() {

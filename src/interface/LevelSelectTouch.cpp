@@ -17,10 +17,10 @@ constexpr int kMostLevels = std::numeric_limits<int>::max();
 void LevelSelectTouch::Describe(Engine::Fields& fields) {
   fields("level", level, Engine::Clamp<int>{1, kMostLevels})("text", text)(
       "maxLevel", maxLevel, Engine::Range<int>{0, kMostLevels});
-  fields.Operation("IncrementLevel", [this] { IncrementLevel(); });
-  fields.Operation("DecrementLevel", [this] { DecrementLevel(); });
-  fields.Operation("UpdateLevelText", [this] { UpdateLevelText(); });
-  fields.Operation("GetTouchInput", [this](Engine::Vector2 input) { GetTouchInput(input); });
+  fields.Operation("IncrementLevel", &LevelSelectTouch::IncrementLevel);
+  fields.Operation("DecrementLevel", &LevelSelectTouch::DecrementLevel);
+  fields.Operation("UpdateLevelText", &LevelSelectTouch::UpdateLevelText);
+  fields.Operation("GetTouchInput", &LevelSelectTouch::GetTouchInput);
 }
 
 // The screen opens on the number it starts with, inside the bounds, so the caption never

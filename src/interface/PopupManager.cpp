@@ -6,8 +6,8 @@
 
 void PopupManager::Describe(Engine::Fields& fields) {
   fields("popupWindow", popupWindow);
-  fields.Operation("ShowPopup", [this] { ShowPopup(); });
-  fields.Operation("ClosePopup", [this] { ClosePopup(); });
+  fields.Operation("ShowPopup", &PopupManager::ShowPopup);
+  fields.Operation("ClosePopup", &PopupManager::ClosePopup);
 }
 
 void PopupManager::ShowPopup() { Switch(true); }

@@ -11,8 +11,8 @@ constexpr const char* kTutorialKey = "tutorial";
 
 void TutorialHandler::Describe(Engine::Fields& fields) {
   fields("tutorial1", tutorial1)("tutrial2", tutrial2);
-  fields.Operation("NextScreen", [this] { NextScreen(); });
-  fields.Operation("TutDone", [this] { TutDone(); });
+  fields.Operation("NextScreen", &TutorialHandler::NextScreen);
+  fields.Operation("TutDone", &TutorialHandler::TutDone);
 }
 
 void TutorialHandler::OnEnable() {

@@ -7,7 +7,7 @@
 
 void UIController::Describe(Engine::Fields& fields) {
   fields("MainMenuPanel", MainMenuPanel);
-  fields.Operation("ShowLeaderboard", [this] { ShowLeaderboard(); });
+  fields.Operation("ShowLeaderboard", &UIController::ShowLeaderboard);
 }
 
 void UIController::Start() {

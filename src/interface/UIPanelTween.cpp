@@ -27,13 +27,13 @@ void UIPanelTween::Describe(Engine::Fields& fields) {
   fields("bounce", bounce);
   fields.State("yPos", yPos);
   fields.State("showing", currentTween.running());
-  fields.Operation("Initialise", [this] { Initialise(); });
-  fields.Operation("TweenShow", [this] { TweenShow(); });
-  fields.Operation("TweenHide", [this] { TweenHide(); });
-  fields.Operation("Solo", [this] { Solo(); });
+  fields.Operation("Initialise", &UIPanelTween::Initialise);
+  fields.Operation("TweenShow", &UIPanelTween::TweenShow);
+  fields.Operation("TweenHide", &UIPanelTween::TweenHide);
+  fields.Operation("Solo", &UIPanelTween::Solo);
   fields.Operation("OnHideEventCall", [this](Engine::Handle<UIPanelTween> source) { OnHideEventCall(source.Get()); });
-  fields.Operation("DisableDisplayObject", [this] { DisableDisplayObject(); });
-  fields.Operation("StopTween", [this] { StopTween(); });
+  fields.Operation("DisableDisplayObject", &UIPanelTween::DisableDisplayObject);
+  fields.Operation("StopTween", &UIPanelTween::StopTween);
 }
 
 void UIPanelTween::Awake() { Initialise(); }

@@ -15,8 +15,8 @@ void UITweenToggle::Describe(Engine::Fields& fields) {
   fields.State("closed", closed);
   fields.Operation("Toggle", [this] { Toggle(); });
   fields.Operation("Toggle", [this](bool val) { Toggle(val); });
-  fields.Operation("SetSprite", [this] { SetSprite(); });
-  fields.Operation("SetClosedPosition", [this] { SetClosedPosition(); });
+  fields.Operation("SetSprite", &UITweenToggle::SetSprite);
+  fields.Operation("SetClosedPosition", &UITweenToggle::SetClosedPosition);
 }
 
 void UITweenToggle::Awake() {

@@ -11,11 +11,11 @@ void ViewSelectedLevel::Describe(Engine::Fields& fields) {
   fields("text", text);
   fields.State("level", level);
   fields.State("previousMaxLevel", previousMaxLevel);
-  fields.Operation("IncrementLevel", [this] { IncrementLevel(); });
-  fields.Operation("DecrementLevel", [this] { DecrementLevel(); });
-  fields.Operation("StartSelectedLevel", [this] { StartSelectedLevel(); });
-  fields.Operation("StartNextLevel", [this] { StartNextLevel(); });
-  fields.Operation("GetTouchInput", [this](Engine::Vector2 input) { GetTouchInput(input); });
+  fields.Operation("IncrementLevel", &ViewSelectedLevel::IncrementLevel);
+  fields.Operation("DecrementLevel", &ViewSelectedLevel::DecrementLevel);
+  fields.Operation("StartSelectedLevel", &ViewSelectedLevel::StartSelectedLevel);
+  fields.Operation("StartNextLevel", &ViewSelectedLevel::StartNextLevel);
+  fields.Operation("GetTouchInput", &ViewSelectedLevel::GetTouchInput);
 }
 
 int ViewSelectedLevel::LevelCount() {

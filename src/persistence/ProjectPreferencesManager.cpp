@@ -9,8 +9,8 @@ void ProjectPreferencesManager::Describe(Engine::Fields& fields) {
   fields.State("currentlyLoadedData", currentlyLoadedData ? Engine::FieldCodec<SaveDataClass>::Dump(*currentlyLoadedData)
                                                           : Engine::Json());
   fields.State("holdingSaves", holdCloudSaves_);
-  fields.Operation("LoadData", [this] { LoadData(); });
-  fields.Operation("SaveData", [this] { SaveData(); });
+  fields.Operation("LoadData", &ProjectPreferencesManager::LoadData);
+  fields.Operation("SaveData", &ProjectPreferencesManager::SaveData);
 }
 
 void ProjectPreferencesManager::OnEnable() {

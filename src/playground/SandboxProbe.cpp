@@ -6,8 +6,8 @@
 void SandboxProbe::Describe(Engine::Fields& fields) {
   fields("greeting", greeting);
   fields.State("framesSeen", framesSeen_);
-  fields.Operation("Say", [this](const std::string& text) { Say(text); });
-  fields.Operation("Warn", [this](const std::string& text) { Warn(text); });
+  fields.Operation("Say", &SandboxProbe::Say);
+  fields.Operation("Warn", &SandboxProbe::Warn);
 }
 
 void SandboxProbe::Start() { Engine::Log::Info(greeting); }

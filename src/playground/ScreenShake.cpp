@@ -9,7 +9,7 @@
 
 void ScreenShake::Describe(Engine::Fields& fields) {
   fields("flashColor", flashColor);
-  fields.Operation("Shake", [this](float seconds, float strength) { Shake(seconds, strength); });
+  fields.Operation("Shake", &ScreenShake::Shake);
 }
 
 void ScreenShake::Shake(float seconds, float strength) {

@@ -15,7 +15,7 @@ void LoginLoadScreen::Describe(Engine::Fields& fields) {
   fields.State("currentLoadingDots", currentLoadingDots);
   fields.State("loadingTime", loadingTime);
   fields.State("loaded", loaded_);
-  fields.Operation("Login", [this] { Login(); });
+  fields.Operation("Login", &LoginLoadScreen::Login);
 }
 
 void LoginLoadScreen::Start() {

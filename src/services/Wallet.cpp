@@ -34,8 +34,8 @@ void PurchaseObject::OnModify() {
 void CurrencyPurchaseObject::Describe(Engine::Fields& fields) {
   PurchaseObject::Describe(fields);
   fields("count", count_);
-  fields.Operation("Add", [this](int amount) { Add(amount); });
-  fields.Operation("Consume", [this](int amount) { Consume(amount); });
+  fields.Operation("Add", &CurrencyPurchaseObject::Add);
+  fields.Operation("Consume", &CurrencyPurchaseObject::Consume);
 }
 
 void CurrencyPurchaseObject::SetCount(int value) {
@@ -105,8 +105,8 @@ void IAPPurchaser::Describe(Engine::Fields& fields) {
   fields("purchaseObjects", purchaseObjects)("saveOnChange", saveOnChange)("loadSettings", loadSettings)(
       "saveFileName", saveFileName);
   fields.State("doSave", doSave);
-  fields.Operation("LoadPurchases", [this] { LoadPurchases(); });
-  fields.Operation("SavePurchases", [this] { SavePurchases(); });
+  fields.Operation("LoadPurchases", &IAPPurchaser::LoadPurchases);
+  fields.Operation("SavePurchases", &IAPPurchaser::SavePurchases);
 }
 
 void IAPPurchaser::OnEnable() {

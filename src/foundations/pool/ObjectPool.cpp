@@ -68,6 +68,6 @@ void ObjectPool::DisableAllObjects() {
 void ObjectPool::Describe(Engine::Fields& fields) {
   fields("itemsToPool", itemsToPool);
   fields.State("pooledObjects", pooledObjects.size());
-  fields.Operation("GetPooledObject", [this](const std::string& tag) { GetPooledObject(tag); });
-  fields.Operation("DisableAllObjects", [this] { DisableAllObjects(); });
+  fields.Operation("GetPooledObject", &ObjectPool::GetPooledObject);
+  fields.Operation("DisableAllObjects", &ObjectPool::DisableAllObjects);
 }

@@ -50,11 +50,11 @@ void Animator::Describe(Fields& fields) {
     Reset();
     if (awake_) MakeBehaviours();
   }
-  fields.Operation("SetBool", [this](std::string name, bool value) { SetBool(name, value); });
-  fields.Operation("SetTrigger", [this](std::string name) { SetTrigger(name); });
-  fields.Operation("ResetTrigger", [this](std::string name) { ResetTrigger(name); });
-  fields.Operation("SetInteger", [this](std::string name, int value) { SetInteger(name, value); });
-  fields.Operation("SetFloat", [this](std::string name, float value) { SetFloat(name, value); });
+  fields.Operation("SetBool", &Animator::SetBool);
+  fields.Operation("SetTrigger", &Animator::SetTrigger);
+  fields.Operation("ResetTrigger", &Animator::ResetTrigger);
+  fields.Operation("SetInteger", &Animator::SetInteger);
+  fields.Operation("SetFloat", &Animator::SetFloat);
   fields.Operation("Play", [this](std::string state) { Play(state); });
   if (fields.mode() != Fields::Mode::Dump) return;
   Json layers = Json::array();

@@ -100,10 +100,10 @@ void AudioSource::OnDisable() {
 void AudioSource::Describe(Fields& fields) {
   fields("clip", clip)("volume", volume_, Clamp<float>{0.0f, 1.0f})("loop", loop)("playOnAwake", playOnAwake);
   fields.State("isPlaying", isPlaying());
-  fields.Operation("Play", [this] { Play(); });
-  fields.Operation("Stop", [this] { Stop(); });
+  fields.Operation("Play", &AudioSource::Play);
+  fields.Operation("Stop", &AudioSource::Stop);
   fields.Operation("PlayOneShot", [this](std::string name) { PlayOneShot(AudioClip{std::move(name)}); });
-  fields.Operation("SetVolume", [this](float volume) { SetVolume(volume); });
+  fields.Operation("SetVolume", &AudioSource::SetVolume);
 }
 
 }  // namespace Engine

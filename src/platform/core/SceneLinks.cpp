@@ -9,7 +9,7 @@ namespace Engine {
 void SceneLoader::LoadScene(const std::string& name) { gameObject().world().LoadScene(name); }
 
 void SceneLoader::Describe(Fields& fields) {
-  fields.Operation("LoadScene", [this](std::string name) { LoadScene(name); });
+  fields.Operation("LoadScene", &SceneLoader::LoadScene);
 }
 
 void KeepAcrossLoads::Awake() { gameObject().world().KeepAcrossLoads(gameObject()); }

@@ -82,7 +82,7 @@ void ParticleSystem::Describe(Fields& fields) {
       "maxParticles", maxParticles, Clamp<int>{0, kMostParticles});
   DescribeSorting(fields);
   fields.State("particleCount", particleCount());
-  fields.Operation("Emit", [this](int count) { Emit(count); });
+  fields.Operation("Emit", &ParticleSystem::Emit);
 }
 
 }  // namespace Engine

@@ -62,7 +62,7 @@ void TrailRenderer::Describe(Fields& fields) {
       "endColor", endColor)("emitting", emitting);
   DescribeSorting(fields);
   fields.State("positionCount", positionCount());
-  fields.Operation("Clear", [this] { Clear(); });
+  fields.Operation("Clear", &TrailRenderer::Clear);
 }
 
 }  // namespace Engine

@@ -21,7 +21,7 @@ void Button::OnPointerClick(PointerEventData&) {
 void Button::Describe(Fields& fields) {
   DescribeSelectable(fields);
   fields("onClick", onClick);
-  fields.Operation("Click", [this] { Click(); });
+  fields.Operation("Click", &Button::Click);
 }
 
 }  // namespace Engine

@@ -158,9 +158,9 @@ void Dropdown::Describe(Fields& fields) {
   fields("listColor", listColor)("itemColor", itemColor)("itemTextColor", itemTextColor);
   fields("onValueChanged", onValueChanged);
   fields.State("expanded", isExpanded());
-  fields.Operation("SetValue", [this](int index) { SetValue(index); });
-  fields.Operation("Show", [this] { Show(); });
-  fields.Operation("Hide", [this] { Hide(); });
+  fields.Operation("SetValue", &Dropdown::SetValue);
+  fields.Operation("Show", &Dropdown::Show);
+  fields.Operation("Hide", &Dropdown::Hide);
 }
 
 }  // namespace Engine

@@ -16,6 +16,6 @@ void Panel::ShowAlone() {
   gameObject().SetActive(true);
 }
 
-void Panel::Describe(Fields& fields) { fields.Operation("ShowAlone", [this] { ShowAlone(); }); }
+void Panel::Describe(Fields& fields) { fields.Operation("ShowAlone", &Panel::ShowAlone); }
 
 }  // namespace Engine

@@ -104,7 +104,7 @@ void Slider::Describe(Fields& fields) {
   fields("fillRect", fillRect)("handleRect", handleRect)("direction", direction);
   fields("minValue", minValue)("maxValue", maxValue)("wholeNumbers", wholeNumbers)("value", value_);
   fields("onValueChanged", onValueChanged);
-  fields.Operation("SetValue", [this](float v) { SetValue(v); });
+  fields.Operation("SetValue", &Slider::SetValue);
 }
 
 }  // namespace Engine

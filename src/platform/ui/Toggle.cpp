@@ -32,7 +32,7 @@ void Toggle::OnEnable() {
 void Toggle::Describe(Fields& fields) {
   DescribeSelectable(fields);
   fields("isOn", isOn_)("graphic", graphic)("onValueChanged", onValueChanged);
-  fields.Operation("SetIsOn", [this](bool on) { SetIsOn(on); });
+  fields.Operation("SetIsOn", &Toggle::SetIsOn);
 }
 
 }  // namespace Engine

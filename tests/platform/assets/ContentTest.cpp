@@ -47,11 +47,12 @@ class Spawner : public Engine::Component {
   void Describe(Engine::Fields& f) override {
     f("entries", entries)("target", target)("partner", partner)("onDone", onDone)("label", label);
     f.State("calls", calls);
-    f.Operation("Add", [this](int n, const std::string& why) {
-      calls += n;
-      label = why;
-    });
+    f.Operation("Add", &Spawner::Add);  // its argument codecs come from the method's parameters
     f.Operation("Finish", [this] { onDone.Invoke(); });
+  }
+  void Add(int n, std::string_view why) {
+    calls += n;
+    label = why;
   }
 
  protected:

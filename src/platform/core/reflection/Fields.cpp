@@ -23,8 +23,9 @@ Fields Fields::Dumper(Json& out) {
   return f;
 }
 
-Fields Fields::Caller(std::string_view operation, const Json& args, CallOutcome& outcome) {
+Fields Fields::Caller(std::string_view operation, const Json& args, CallOutcome& outcome, Component* self) {
   Fields f;
+  f.self_ = self;
   f.mode_ = Mode::Call;
   f.operation_ = operation;
   f.args_ = &args;

@@ -11,12 +11,28 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Json.h"
 #include "platform/core/reflection/FieldCodec.h"
 #include "platform/core/reflection/LoadContext.h"
 #include "platform/core/reflection/ObjectCodecs.h"
 
 namespace Engine {
+
+namespace detail {
+/// What an operation's argument is read into for a method parameter of type T: its plain
+/// value, and text for a string view (the method sees the text read for the call).
+template <class T>
+struct OperationArgOf {
+  using type = std::decay_t<T>;
+};
+template <>
+struct OperationArgOf<std::string_view> {
+  using type = std::string;
+};
+template <class T>
+using OperationArg = typename OperationArgOf<std::decay_t<T>>::type;
+}  // namespace detail
 
 /// The result of calling an operation by name.
 struct CallOutcome {
@@ -31,14 +47,16 @@ struct CallOutcome {
 ///   fields("lineInterval", lineInterval)("doubleDamage", doubleDamage);
 ///   fields("lineMaxLength", lineMaxLength, Range<int>{0, 10000});  // out of range: an error
 ///   fields.State("currentPoints", points.size());   // shown in dumps only
-///   fields.Operation("ToggleVibrate", [this] { ToggleVibrate(); });
+///   fields.Operation("ToggleVibrate", &GameCursor::ToggleVibrate);
 class Fields {
  public:
   enum class Mode { Load, Dump, Call };
 
   static Fields Loader(const Json& source, LoadContext& ctx, std::string prefix = {});
   static Fields Dumper(Json& out);
-  static Fields Caller(std::string_view operation, const Json& args, CallOutcome& outcome);
+  /// Calls the operation on `self`, the component whose Describe is visited (what the
+  /// operations given as its methods run on).
+  static Fields Caller(std::string_view operation, const Json& args, CallOutcome& outcome, Component* self = nullptr);
 
   Mode mode() const { return mode_; }
   bool loading() const { return mode_ == Mode::Load; }
@@ -118,6 +136,22 @@ class Fields {
   /// arguments runs.
   template <class F>
   Fields& Operation(std::string_view name, F&& fn);
+  /// An operation that is one of the described component's own methods, named by its
+  /// pointer (`fields.Operation("ResetHealth", &GameManager::ResetHealth)`), so that the
+  /// name and the method cannot drift apart; the argument codecs are those of the method's
+  /// parameters. A lambda is for an overloaded method or one that needs an adapter.
+  template <class C, class R, class... A>
+  Fields& Operation(std::string_view name, R (C::*method)(A...)) {
+    C* object = MethodTarget<C>(name);
+    if (!object) return *this;
+    return Operation(name, [object, method](detail::OperationArg<A>... args) { (object->*method)(std::move(args)...); });
+  }
+  template <class C, class R, class... A>
+  Fields& Operation(std::string_view name, R (C::*method)(A...) const) {
+    C* object = MethodTarget<C>(name);
+    if (!object) return *this;
+    return Operation(name, [object, method](detail::OperationArg<A>... args) { (object->*method)(std::move(args)...); });
+  }
 
   /// Loading only: a warning for every key of the source that no field took.
   void WarnUnknownKeys(std::initializer_list<std::string_view> reserved = {});
@@ -157,6 +191,16 @@ class Fields {
     return out;
   }
   static const Json& Missing();
+  /// Calling this operation: the described component as a C, or nullptr (and the refusal
+  /// said) when it is not one. Any other visit: nullptr, and nothing said.
+  template <class C>
+  C* MethodTarget(std::string_view name) {
+    if (mode_ != Mode::Call || outcome_->called || name != operation_) return nullptr;
+    if (C* object = dynamic_cast<C*>(self_)) return object;
+    outcome_->found = true;
+    if (outcome_->error.empty()) outcome_->error = "operation \"" + std::string(name) + "\" has no component to run on";
+    return nullptr;
+  }
   template <class T>
   static std::string RangeText(T lo, T hi) {
     if constexpr (std::is_integral_v<T>) {
@@ -178,6 +222,7 @@ class Fields {
   std::string_view operation_;
   const Json* args_ = nullptr;
   CallOutcome* outcome_ = nullptr;
+  Component* self_ = nullptr;
 };
 
 /// Plain records with their own settings list load from and dump to a JSON object.

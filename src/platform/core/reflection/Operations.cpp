@@ -115,7 +115,7 @@ CallOutcome CallOperation(GameObject& object, std::string_view call, const Json&
     if (!type.empty() && c.TypeName() != type) continue;
     typeSeen = true;
     CallOutcome outcome;
-    Fields fields = Fields::Caller(op, args, outcome);
+    Fields fields = Fields::Caller(op, args, outcome, &c);
     c.Describe(fields);
     if (outcome.found) return outcome;
   }
