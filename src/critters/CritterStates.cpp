@@ -1,7 +1,5 @@
 #include "critters/CritterStates.h"
 
-#include <cmath>
-
 #include "capture/GameCursor.h"
 #include "critters/Critter.h"
 #include "critters/SelfWandering.h"
@@ -12,7 +10,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/reflection/Fields.h"
-#include "platform/random/Random.h"
 
 using Engine::Animator;
 using Engine::AnimatorStateInfo;
@@ -34,12 +31,6 @@ void FaceCursor(Critter& critter) {
   const GameCursor* cursor = GameCursor::Instance();
   if (!cursor) return;  // no finger to face in this scene: the critter stays unturned
   TurnToward(critter, critter.transform().InverseTransformPoint(cursor->transform().position()));
-}
-
-float RandomHeading() {
-  const Vector2 a = Engine::Random::insideUnitCircle();
-  const Vector2 b = Engine::Random::insideUnitCircle();
-  return std::atan2(a.x, b.y) * 57.29578f;
 }
 
 }  // namespace CritterStates

@@ -26,9 +26,6 @@ void MoveForward(Critter& critter, float speed);
 void TurnToward(Critter& critter, Engine::Vector2 d);
 /// Turns the critter to face the finger: the cursor's position seen from the critter unturned.
 void FaceCursor(Critter& critter);
-/// A random heading in degrees for the critters whose controllers move them (slater bugs,
-/// spiders): the angle of two random points in the unit disc, one's x against the other's y.
-float RandomHeading();
 
 }  // namespace CritterStates
 

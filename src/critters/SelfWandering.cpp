@@ -13,6 +13,12 @@ namespace SelfWandering {
 
 float HeadingDegrees(Vector2 d) { return std::atan2(-d.x, d.y) * 57.29578f; }
 
+float RandomHeading() {
+  const Vector2 a = Engine::Random::insideUnitCircle();
+  const Vector2 b = Engine::Random::insideUnitCircle();
+  return std::atan2(a.x, b.y) * 57.29578f;
+}
+
 Vector2 PickDirection(Vector2 position, float probeDistance) {
   Vector2 d = Engine::Random::insideUnitCircle();
   const Vector2 probe = position + d * probeDistance;

@@ -13,6 +13,11 @@ namespace SelfWandering {
 /// The heading's angle in degrees for the critter's up axis to point along d (d = 0 gives 0).
 float HeadingDegrees(Engine::Vector2 d);
 
+/// A random heading in degrees for the critters whose controllers move them (slater bugs,
+/// spiders) as they start: the angle of two random points in the unit disc, one's x against
+/// the other's y. Draws twice from the game's generator.
+float RandomHeading();
+
 /// A random heading in the unit disc, flipped once when `position + d * probeDistance` lies
 /// outside the roaming bounds on either axis. Draws once from the game's generator.
 Engine::Vector2 PickDirection(Engine::Vector2 position, float probeDistance);

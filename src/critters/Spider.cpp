@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "critters/CritterStates.h"
+#include "critters/SelfWandering.h"
 #include "foundations/pool/ObjectPool.h"
 #include "gameflow/AudioManager.h"
 #include "platform/anim/Animator.h"
@@ -15,7 +15,7 @@ void Spider::Describe(Engine::Fields& fields) {
   fields.Operation("WebAttack", &Spider::WebAttack);
 }
 
-void Spider::BugInitialise() { transform().SetRotation(CritterStates::RandomHeading()); }
+void Spider::BugInitialise() { transform().SetRotation(SelfWandering::RandomHeading()); }
 
 void Spider::BugCapture() {
   Engine::Animator* a = animator.Get();

@@ -69,6 +69,7 @@ breaks=(
   'a private header from another folder|mid/Thing.hpp|#include <vendor.h>|src/mid/Thing.hpp:@N@: includes <vendor.h>, which only low/wrap may include'
   'a private header by pattern, from the folder around its own|low/Util.h|#include "vendor/deep/er.h"|src/low/Util.h:@N@: includes "vendor/deep/er.h", which only low/wrap may include'
   'a private header from a folder named like its own|low/wrapped/Skin.h|#include <vendor.h>|src/low/wrapped/Skin.h:@N@: includes <vendor.h>, which only low/wrap may include'
+  'an undeclared include between two folders of one layer|rest/Rest.h|#include "high/Score.h"|src/rest/Rest.h:@N@: includes "high/Score.h" from rest, and layers.txt does not declare "rest uses high"'
   'a file in a folder with no layer|tools/Tool.h|#include "low/Base.h"|src/tools/Tool.h: its folder src/tools has no layer in layers.txt'
   'a folder whose name only starts like a layer|lowish/Near.h|#pragma once|src/lowish/Near.h: its folder src/lowish has no layer in layers.txt'
   'a file straight in the source folder|Loose.h|#pragma once|src/Loose.h: its folder src has no layer in layers.txt'
@@ -110,6 +111,9 @@ configs=(
   'a private line without a pattern|low\nprivate low/wrap\n|src bad.txt|check-includes: bad.txt:2: '
   'a folder listed twice|low mid\nhigh low\n|src bad.txt|check-includes: bad.txt:2: '
   'a folder reaching out of the tree|low\n../outside\n|src bad.txt|check-includes: bad.txt:2: '
+  'a uses line reaching into another layer|low\nmid\nlow uses mid\n|src bad.txt|check-includes: bad.txt:3: '
+  'a uses line naming no folder it uses|low mid\nlow uses\n|src bad.txt|check-includes: bad.txt:2: '
+  'a uses line naming an unlisted folder|low mid\nlow uses nowhere\n|src bad.txt|check-includes: bad.txt:2: '
   'a pattern with a [ but no ]|low\nprivate low/wrap vendor[.h\n|src bad.txt|check-includes: bad.txt:2: '
 )
 for row in "${configs[@]}"; do
