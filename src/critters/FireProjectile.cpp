@@ -1,8 +1,6 @@
 #include "critters/FireProjectile.h"
 
 #include "critters/Critter.h"
-#include "gameflow/GameManager.h"
-#include "gameflow/LevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -19,22 +17,20 @@ void FireProjectile::Describe(Engine::Fields& fields) {
   fields.State("targetLocation", targetLocation);
   fields.State("landed", collider && collider->enabled());
   fields.Operation("OnLineBreak", &FireProjectile::OnLineBreak);
-  fields.Operation("Clear", &FireProjectile::Clear);
+  fields.Operation("Clear", &LineHazard::Clear);
 }
 
 void FireProjectile::Awake() {
-  ListenForLife(LevelManager::ClearArtifacts, &FireProjectile::Clear);
+  LineHazard::Awake();
   if (auto* c = gameObject().GetComponent<Engine::CircleCollider2D>()) collider = c->handleAs<Engine::CircleCollider2D>();
-  if (auto* a = gameObject().GetComponent<Engine::Animator>()) animator = a->handleAs<Engine::Animator>();
 }
 
 void FireProjectile::OnEnable() {
   // The landing place is drawn as the fire first flies: the pool switching its fresh copies
   // on and off as it fills draws nothing from the game's random numbers.
   targetChosen_ = false;
-  currentTimeActive = 0.0f;
   if (Engine::CircleCollider2D* c = collider.Get()) c->SetEnabled(false);  // it cannot burn the line in flight
-  if (Engine::Animator* a = animator.Get()) a->Rebind();
+  LineHazard::OnEnable();
 }
 
 void FireProjectile::Update() {
@@ -45,11 +41,7 @@ void FireProjectile::Update() {
     targetLocation = {x, y};
     targetChosen_ = true;
   }
-  currentTimeActive += Engine::Time::deltaTime();
-  if (currentTimeActive > fadeTime) {
-    Clear();
-    return;
-  }
+  if (FadedAfter(fadeTime)) return;
   Engine::Transform& t = transform();
   const Vector2 toTarget = targetLocation - t.position();
   if (toTarget.Magnitude() > 0.1f) {
@@ -63,7 +55,5 @@ void FireProjectile::Update() {
 void FireProjectile::OnLineBreak() {
   // A life, and nothing else: this is not a critter's damage, so the endless clock keeps
   // its time.
-  if (GameManager* game = GameManager::Instance()) game->TakeDamage();
+  CostALife();
 }
-
-void FireProjectile::Clear() { gameObject().SetActive(false); }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "capture/ILineBreaker.h"
-#include "platform/core/Component.h"
+#include "critters/LineHazard.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Vector2.h"
 
 namespace Engine {
-class Animator;
 class CircleCollider2D;
 }  // namespace Engine
 
@@ -14,7 +12,7 @@ class CircleCollider2D;
 /// where it lands and burns; only once landed does it cut the line (a life lost, but no
 /// critter's damage, so the endless clock loses no time). It goes back to the pool after
 /// `fadeTime` seconds, flight included, or when a level is set up.
-class FireProjectile : public Engine::Component, public ILineBreaker {
+class FireProjectile : public LineHazard {
   ENGINE_TYPE_NAME(FireProjectile)
 
  public:
@@ -23,13 +21,10 @@ class FireProjectile : public Engine::Component, public ILineBreaker {
 
   float fadeTime = 4.0f;       // setting
   float movementSpeed = 4.0f;  // setting; the flight speed is flightSpeed
-  Engine::Handle<Engine::Animator> animator;
-  float currentTimeActive = 0.0f;
   Engine::Vector2 targetLocation;
   Engine::Handle<Engine::CircleCollider2D> collider;
 
   void OnLineBreak() final;
-  void Clear();
 
   void Describe(Engine::Fields& fields) override;
 

@@ -1,8 +1,6 @@
 #include "critters/SpiderWeb.h"
 
 #include "critters/CritterReports.h"
-#include "gameflow/GameManager.h"
-#include "gameflow/LevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -18,24 +16,14 @@ void SpiderWeb::Describe(Engine::Fields& fields) {
   fields.Operation("ClearWeb", &SpiderWeb::ClearWeb);
 }
 
-void SpiderWeb::Awake() { ListenForLife(LevelManager::ClearArtifacts, &SpiderWeb::ClearWeb); }
-
 void SpiderWeb::OnEnable() {
   const Engine::Transform& t = transform();
   TargetLocation = t.position() + t.up() * distanceCheck;
-  currentTimeActive = 0.0f;
-  if (auto* a = gameObject().GetComponent<Engine::Animator>()) {
-    animator = a->handleAs<Engine::Animator>();
-    a->Rebind();  // a web from the pool flies again, not landed from its last shot
-  }
+  LineHazard::OnEnable();
 }
 
 void SpiderWeb::Update() {
-  currentTimeActive += Engine::Time::deltaTime();
-  if (currentTimeActive > fadeTime) {
-    ClearWeb();
-    return;
-  }
+  if (FadedAfter(fadeTime)) return;
   Engine::Transform& t = transform();
   if ((TargetLocation - t.position()).Magnitude() > 0.1f) {
     t.Translate(t.up() * (movementSpeed * Engine::Time::deltaTime()), Engine::Space::World);
@@ -46,7 +34,5 @@ void SpiderWeb::Update() {
 
 void SpiderWeb::OnLineBreak() {
   CritterReports::BugDidDamage.Raise(attackerName);
-  if (GameManager* game = GameManager::Instance()) game->TakeDamage();
+  CostALife();
 }
-
-void SpiderWeb::ClearWeb() { gameObject().SetActive(false); }

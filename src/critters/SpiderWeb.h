@@ -1,18 +1,12 @@
 #pragma once
 
-#include "capture/ILineBreaker.h"
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
+#include "critters/LineHazard.h"
 #include "platform/core/Vector2.h"
-
-namespace Engine {
-class Animator;
-}
 
 /// A spider's web: shot straight ahead from the spider, it flies 2 units, spreads out where
 /// it lands, and cuts the line (a life lost) wherever the line touches it, in flight too. It
 /// goes back to the pool after 4 seconds, or when a level is set up.
-class SpiderWeb : public Engine::Component, public ILineBreaker {
+class SpiderWeb : public LineHazard {
   ENGINE_TYPE_NAME(SpiderWeb)
 
  public:
@@ -24,16 +18,13 @@ class SpiderWeb : public Engine::Component, public ILineBreaker {
   static constexpr const char* attackerName = "Spider Critter";
 
   Engine::Vector2 TargetLocation;
-  float currentTimeActive = 0.0f;
-  Engine::Handle<Engine::Animator> animator;
 
   void OnLineBreak() override;
-  void ClearWeb();
+  void ClearWeb() { Clear(); }
 
   void Describe(Engine::Fields& fields) override;
 
  protected:
-  void Awake() override;
   void OnEnable() override;
   void Update() override;
 };
