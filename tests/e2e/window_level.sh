@@ -9,28 +9,17 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/game.log
 
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "${data:-}"
-}
-trap cleanup EXIT
+# shellcheck source=window_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_common.sh"
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 720x1280x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$fd" display || { echo "Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
+start_display "$out"
 
 # A fresh player (no preferences: the tutorial shows) and a fixed seed, so the ladybug walks
 # in from where the headless scenarios see it come.
 data=$(mktemp -d)
-ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
-  "$game" --size 540x960 --seed 0 --data-dir "$data" >"$out/game.log" 2>&1 &
-game_pid=$!
-
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^critterloop$' | head -n1) || {
-  echo "the game's window did not appear"; cat "$out/game.log"; exit 1; }
+remove_at_exit "$data"
+start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --size 540x960 --seed 0 --data-dir "$data"
+find_window "$out/game.log"
 sleep 0.8
 
 # The interface is laid out for 1080 x 1920 with the origin bottom left; the window is half
@@ -96,9 +85,5 @@ card=$(( $(count "$out/won.png" 540 960 200 '#f9ecd0' 8%) - $(count "$out/select
 echo "card pixels: $card"
 [ "$card" -ge 20000 ] || { echo "no won panel"; exit 1; }
 
-kill -TERM "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || { echo "the game exited with $status when asked to stop"; tail "$out/game.log"; exit 1; }
+stop_game "$out/game.log"
 echo "pictures: $out/menu.png select.png level.png net.png won.png"

@@ -9,29 +9,15 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/shot.png "$out"/sparks.png "$out"/game.log
 
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "${data:-}"
-}
-trap cleanup EXIT
+# shellcheck source=window_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_common.sh"
 
-# A free display number, chosen by Xvfb itself so parallel runs never collide.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 720x1280x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$fd" display || { echo "Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
-
+start_display "$out"
 data=$(mktemp -d)
-# The software renderer draws the same pixels everywhere; sound stays off. The X and D-Bus
-# client libraries keep a few blocks until exit that a sanitizer build would call leaks.
-ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
-  "$game" --scene Playground --size 540x960 --data-dir "$data" >"$out/game.log" 2>&1 &
-game_pid=$!
-
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^critterloop$' | head -n1) || {
-  echo "the game's window did not appear"; cat "$out/game.log"; exit 1; }
+remove_at_exit "$data"
+# Sound stays off.
+start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --scene Playground --size 540x960 --data-dir "$data"
+find_window "$out/game.log"
 sleep 0.5  # the first frames: the cursor is switched on after everything has started
 
 # Target B sits at world (2.4, 0.8). The view is 20 world units high in a 540 x 960 window:
@@ -75,9 +61,5 @@ grep -q "Target B caught" "$out/game.log" || { echo "the game did not report the
 [ "$sparks" -ge 40 ] || { echo "too few spark pixels"; exit 1; }
 [ "$line" -ge 150 ] || { echo "too few line pixels"; exit 1; }
 # Closing the window (the system asking it to stop) ends the game cleanly.
-kill -TERM "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || { echo "the game exited with $status when asked to stop"; tail "$out/game.log"; exit 1; }
+stop_game "$out/game.log"
 echo "screenshot: $out/shot.png"

@@ -11,15 +11,12 @@ out=$3
 mkdir -p "$out"
 rm -f "$out"/sound.raw "$out"/game.log
 
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "${data:-}" "${content:-}"
-}
-trap cleanup EXIT
+# shellcheck source=window_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_common.sh"
 
 # The project's settings and one scene of its own.
 content=$(mktemp -d)
+remove_at_exit "$content"
 cp "$source_content/project.json" "$content/"
 mkdir "$content/scenes"
 cat >"$content/scenes/Speaker.json" <<'SCENE'
@@ -30,18 +27,11 @@ cat >"$content/scenes/Speaker.json" <<'SCENE'
 ]}
 SCENE
 
-# A free display number, chosen by Xvfb itself so parallel runs never collide.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 720x1280x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$fd" display || { echo "Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
-
+start_display "$out"
 data=$(mktemp -d)
-ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 SDL_RENDER_DRIVER=software \
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw" \
-  "$game" --content "$content" --scene Speaker --size 270x480 --data-dir "$data" >"$out/game.log" 2>&1 &
-game_pid=$!
+remove_at_exit "$data"
+start_game "$out/game.log" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw" \
+  "$game" --content "$content" --scene Speaker --size 270x480 --data-dir "$data"
 
 # Half a second of output: 44100 frames a second, 4 bytes a frame.
 want=$((44100 * 4 / 2))
@@ -51,11 +41,7 @@ for _ in $(seq 1 200); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -TERM "$game_pid" 2>/dev/null || true
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || { echo "the game exited with $status"; cat "$out/game.log"; exit 1; }
+stop_game "$out/game.log"
 grep -q 'Sound open: SDL.s "disk" driver' "$out/game.log" || { echo "the game opened no sound"; cat "$out/game.log"; exit 1; }
 grep -q 'warning\|error' "$out/game.log" && { echo "the game warned"; cat "$out/game.log"; exit 1; }
 
