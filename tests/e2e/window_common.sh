@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts: a virtual display of its own, the game started on it,
 # and the clean-up of both and of the run's folders however the script ends.
 #   start_display OUT_DIR        Xvfb on a free display (its log in OUT_DIR), DISPLAY set
@@ -39,6 +40,7 @@ start_game() {
   game_pid=$!
 }
 
+# shellcheck disable=SC2034 # wid is for the script that sourced this
 find_window() {
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^critterloop$' | head -n1) || {
     echo "the game's window did not appear"; cat "$1"; exit 1; }
