@@ -9,7 +9,7 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/game.log
 
-# shellcheck source=window_common.sh
+# shellcheck source-path=SCRIPTDIR source=window_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/window_common.sh"
 
 start_display "$out"

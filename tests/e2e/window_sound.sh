@@ -11,7 +11,7 @@ out=$3
 mkdir -p "$out"
 rm -f "$out"/sound.raw "$out"/game.log
 
-# shellcheck source=window_common.sh
+# shellcheck source-path=SCRIPTDIR source=window_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/window_common.sh"
 
 # The project's settings and one scene of its own.
