@@ -68,6 +68,7 @@ int RunHeadless(const CommandLine& options) {
   {
     const Engine::World::Scope current(world);
     Engine::Application::Quitting.Raise();  // traced like any game event's aftermath
+    Engine::Application::FinishPendingWork(world);
   }
   world.Clear();
   for (const auto& stop : stopListening) stop();

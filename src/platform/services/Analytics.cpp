@@ -31,7 +31,9 @@ void FileAnalytics::CustomEvent(const std::string& name, const Json& parameters)
   line["utc"] = Clock::UtcText(Clock::UtcNow());
   std::ofstream out(file_, std::ios::app | std::ios::binary);
   out << DumpJson(line) << '\n';
-  if (!out) Log::WarnOnce("The analytics events cannot be written to " + file_.string());
+  // A full disk shows only when the line leaves the buffer.
+  out.flush();
+  if (!out) Log::WarnOnce("The analytics events cannot be written to " + file_.string() + "; \"" + name + "\" is lost");
 }
 
 FileAnalytics& InstallFileAnalytics(World& world) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -50,13 +53,22 @@ TEST_F(AtomicFileTest, ReadTellsAMissingFileFromAnEmptyOne) {
 TEST_F(AtomicFileTest, FailedWriteKeepsThePreviousContentsAndNoOpenFile) {
   const fs::path path = dir / "save.json";
   ASSERT_TRUE(AtomicFile::Write(path, "previous"));
-  // A temporary that cannot be flushed to disk: the device behind it refuses to sync.
-  fs::create_symlink("/dev/null", path.string() + ".tmp");
+  // A write cut short half way: files may grow to 4 bytes only, as on a full disk.
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
   const int openBefore = OpenFileCount();
-  EXPECT_FALSE(AtomicFile::Write(path, "next"));
+  const bool written = AtomicFile::Write(path, "next and longer");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(written);
   EXPECT_EQ(OpenFileCount(), openBefore) << "a failed write left its file open";
   EXPECT_EQ(AtomicFile::Read(path), "previous");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "no temporary is left";
 }
 
 }  // namespace
