@@ -225,6 +225,11 @@ DataSaveLoad::ReadFailure DataSaveLoad::LastReadFailure(const std::string& filen
   return it == state->lastFailure.end() ? ReadFailure::None : it->second;
 }
 
+bool DataSaveLoad::SavesHeldThisRun() {
+  const State* state = CurrentState();
+  return state && state->toldPlayer;
+}
+
 bool DataSaveLoad::IsHeld(const std::string& filename) {
   State* state = CurrentState();
   return state && SaveStore::IsHeld(*state, RouteNow(false), filename);

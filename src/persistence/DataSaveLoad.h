@@ -89,6 +89,8 @@ class DataSaveLoad {
   /// Raised once a world, with the file's name, the first time a copy is held: the game
   /// tells the player their saves could not be loaded and it plays on without saving them.
   static inline Engine::Event<std::string> OnSavesHeld;
+  /// Whether OnSavesHeld has been raised in this world (a screen opened later still tells).
+  static bool SavesHeldThisRun();
 
   /// Saves asked for while one lives go together: when the outermost one ends they are
   /// written first, as a whole, to the save journal in the data folder, then each to its

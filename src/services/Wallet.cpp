@@ -137,7 +137,7 @@ void IAPPurchaser::Start() {
   if (!gameObject().transform().parent()) gameObject().world().KeepAcrossLoads(gameObject());
   startValues_.clear();
   for (const auto& object : purchaseObjects) startValues_.push_back(object ? object->GetSaveData() : std::string());
-  loaded_ = loadSettings == LoadSettings::None;  // nothing to wait for
+  if (loadSettings == LoadSettings::None) loaded_ = true;  // nothing to wait for
   if (loadSettings == LoadSettings::Start) LoadPurchases();
 }
 

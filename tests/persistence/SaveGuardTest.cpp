@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "persistence/Statistics.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/services/FolderGameServices.h"
 #include "services/SocialIntegration.h"
 #include "services/Wallet.h"
@@ -233,6 +235,67 @@ TEST_F(SaveGuardTest, TheServicesLockIsTriedWithABoundNotWaitedOnForever) {
   Step(2);
   EXPECT_EQ(status, ServiceStatus::Failed);
   ::close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+/// Numbers at the end of their range: each stays there (or the save is refused), with a
+/// warning, and never wraps round into a value that reads as something else.
+TEST_F(SaveGuardTest, CountsAtTheirLimitsStayThereOrAreRefusedNeverWrapped) {
+  SignIn();
+  // A played time one commit short of the largest: it stops at the largest.
+  PutCloud(kProgress, Envelope(R"({"maxPlayableLevel": 3})"), INT64_MAX - 1000);
+  bool saved = false;
+  DataSaveLoad::SaveObject(kProgress, SaveDataClass{}, false, [&](bool ok) { saved = ok; });
+  Step(8);
+  EXPECT_TRUE(saved);
+  std::optional<Engine::SavedGame> game;
+  services.OpenSavedGame(kProgress, [&](ServiceStatus, Engine::SavedGame g) { game = g; });
+  Step(2);
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->totalPlayedMs, INT64_MAX);
+
+  // A save number at the largest stays there, in the cloud and in a local file.
+  PutCloud(kStatistics, R"({"lastSaved": 1, "saveNumber": 4294967295, "data": {"stats": []}})", INT64_MAX);
+  DataSaveLoad::SaveObject(kStatistics, SavedStatistics{}, false, [&](bool ok) { saved = ok; });
+  Step(8);
+  EXPECT_TRUE(saved);
+  std::string error;
+  EXPECT_EQ(Engine::ParseJson(CloudBytes(kStatistics), error).value_or(Json())["saveNumber"], 4294967295u);
+  WriteLocal(kWallet, R"({"lastSaved": 1, "saveNumber": 4294967295, "data": []})");
+  DataSaveLoad::SaveObject(kWallet, std::vector<SavedPurchaseData>{}, true, [&](bool ok) { saved = ok; });
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(DataSaveLoad::ReadLocalWrapped<std::vector<SavedPurchaseData>>(kWallet)->saveNumber, 4294967295u);
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Warning, "stays at 4294967295"));
+
+  // A saved game at its last revision number takes no more commits, and keeps what it has.
+  const auto description = dataDir / "services" / "players" / "tester" / "saves" / "statistics%2Esav.json";
+  Json stored = Json::parse(*Engine::AtomicFile::Read(description));
+  stored["revision"] = INT64_MAX;
+  std::ofstream(description) << stored.dump();
+  std::optional<ServiceStatus> status;
+  services.OpenSavedGame(kStatistics, [&](ServiceStatus, Engine::SavedGame g) {
+    services.CommitSavedGame(g, "more", INT64_MAX, "", [&](ServiceStatus s, Engine::SavedGame) { status = s; });
+  });
+  Step(4);
+  EXPECT_EQ(status, ServiceStatus::Failed);
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Error, "it has no revision number left"));
+  EXPECT_EQ(Json::parse(*Engine::AtomicFile::Read(description))["revision"], INT64_MAX);
+}
+
+TEST_F(SaveGuardTest, APowerupCountAtItsLargestTakesNoGemsForOneMore) {
+  gems->SetCount(1000);
+  Build(Json::parse(R"({"name": "Saves", "components": [{"type": "ProjectPreferencesManager"}]})"));
+  Build(Json::parse(R"({"name": "Powerups", "components": [{"type": "PowerupManager", "gems": "Gems"}]})"));
+  Step();
+  PowerupManager& powerups = *PowerupManager::Instance();
+  powerups.continueCreditAmount = INT_MAX;
+  powerups.BuyContinueCredit();
+  EXPECT_EQ(powerups.continueCreditAmount, INT_MAX);
+  EXPECT_EQ(gems->Count(), 1000);
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Warning, "No more of this powerup can be owned"));
 }
 
 }  // namespace

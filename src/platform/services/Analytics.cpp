@@ -20,7 +20,8 @@ FileAnalytics::FileAnalytics(std::filesystem::path folder) : file_(std::move(fol
 void FileAnalytics::CustomEvent(const std::string& name, const Json& parameters) {
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  if (std::filesystem::exists(file_, ec) && std::filesystem::file_size(file_, ec) >= kRotateBytes) {
+  const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+  if (!ec && size >= kRotateBytes) {
     std::filesystem::path older = file_;
     older.replace_extension(".1.jsonl");
     std::filesystem::rename(file_, older, ec);
