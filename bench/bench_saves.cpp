@@ -5,6 +5,9 @@
 //
 //   BM_Save/Progress|Statistics/Local|Cloud   one save
 //   BM_Read/Progress|Statistics/Local|Cloud   one read
+//   BM_LoadStatistics/N                        a statistics table of N names loaded into
+//                                              the game's table (a start; it grows with N,
+//                                              not with N squared)
 //
 // The frame budget is 16.7 ms; a level end saves both records once.
 #include <benchmark/benchmark.h>
@@ -34,6 +37,7 @@ class SaveBench {
     def.content = &content_;
     def.dataDir = dir_;
     world_ = std::make_unique<Engine::World>(def);
+    scope_ = std::make_unique<Engine::World::Scope>(*world_);
     if (cloud) {
       auto& services = Engine::InstallFolderGameServices(*world_, {dir_ / "services", "bench"});
       services.Authenticate({});
@@ -43,6 +47,7 @@ class SaveBench {
     progress_.maxPlayableLevel = 17;
   }
   ~SaveBench() {
+    scope_.reset();
     world_.reset();
     std::filesystem::remove_all(dir_);
   }
@@ -59,6 +64,15 @@ class SaveBench {
     DataSaveLoad::ReadSavedObject<T>(file, [&](T) { done = true; }, [&] { done = true; });
     while (!done) Frames(1);
   }
+  /// A new world on the same folder: an empty statistics table, as at a start.
+  void Reset() {
+    Engine::WorldDef def;
+    def.content = &content_;
+    def.dataDir = dir_;
+    scope_.reset();
+    world_ = std::make_unique<Engine::World>(def);
+    scope_ = std::make_unique<Engine::World::Scope>(*world_);
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world_->Step(1.0f / 60.0f);
   }
@@ -70,6 +84,7 @@ class SaveBench {
   Engine::Content content_;
   std::filesystem::path dir_;
   std::unique_ptr<Engine::World> world_;
+  std::unique_ptr<Engine::World::Scope> scope_;  // the saves are the world's
 };
 
 void BM_Save(benchmark::State& state) {
@@ -93,5 +108,19 @@ void BM_Read(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Read)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"statistics", "cloud"})->Unit(benchmark::kMicrosecond);
+
+void BM_LoadStatistics(benchmark::State& state) {
+  Engine::LogCapture quiet;
+  SaveBench bench(false);
+  SavedStatistics many;
+  for (long i = 0; i < state.range(0); ++i) many.stats.push_back({"Species" + std::to_string(i), 1u});
+  bench.Save(Statistics::SAVE_FILE_NAME, many);
+  for (auto _ : state) {
+    bench.Reset();
+    Statistics::Load();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadStatistics)->Arg(1000)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

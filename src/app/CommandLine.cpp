@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/services/FolderGameServices.h"
+
 namespace {
 
 /// A whole number from lo to hi, or nothing: the one reader of every number flag.
@@ -89,7 +91,11 @@ const std::vector<Flag>& Flags() {
       {"--data-dir", "DIR",
        "Keep saves and preferences in DIR (cache in DIR/cache) instead of the\n"
        "XDG data and cache folders.",
-       Text(&CommandLine::dataDir)},
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "a folder";
+         cl.dataDir = v;
+         return std::nullopt;
+       }},
       {"--content", "DIR", "Read the content from DIR instead of the content folder built in.",
        Text(&CommandLine::contentDir)},
       {"--script", "FILE", "A JSON script of timed actions to apply while running (see below).",
@@ -152,7 +158,9 @@ const std::vector<Flag>& Flags() {
        "The player name the game services sign in with (default: the login\n"
        "name).",
        [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
-         if (v.empty() || v.size() > 100) return "a name of 1 to 100 bytes";
+         if (v.empty() || v.size() > 100 || !Engine::FolderGameServices::NameFitsAFolder(v))
+           return "a name of 1 to 100 bytes that fits a file name (each byte but a lower-case letter, a digit, \"-\" or "
+                  "\"_\" counts three, 220 at most)";
          cl.servicesUser = v;
          return std::nullopt;
        }},

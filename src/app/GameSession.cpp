@@ -26,6 +26,13 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
   def.seedFromGame = !options.headless && !options.seedGiven;
   def.deviceId = options.deviceId;
   world_ = std::make_unique<Engine::World>(std::move(def));
+  const std::filesystem::path dataDir = world_->Service<Engine::AppFolders>().DataDir();
+  folderLock_ = std::make_unique<Engine::AppFolders::FolderLock>(dataDir);
+  if (folderLock_->state() == Engine::AppFolders::FolderLock::State::Busy) {
+    Engine::Log::Error("Another critterloop is playing on the data folder " + dataDir.string() +
+                       "; close it first, or give this one a folder of its own with --data-dir");
+    return false;
+  }
   Engine::InstallBox2DPhysics(*world_);
   // Before the scene: its first Awake may already look at the date or sign the player in.
   if (options.now) world_->Service<Engine::WorldClock>().FixStart(*options.now);

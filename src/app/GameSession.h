@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "platform/assets/Content.h"
 #include "platform/core/World.h"
+#include "platform/files/AppFolders.h"
 
 /// What the window and the headless runner both set up before the first frame: the data
 /// folder, the preferences, the random seed, the device identifier, the content (types,
@@ -18,8 +19,9 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  /// False when the first scene could not be loaded (the reason is logged). Bad content
-  /// files are error lines and the rest still loads.
+  /// False when the first scene could not be loaded, or when another game is playing on the
+  /// same data folder (the reason is logged). Bad content files are error lines and the rest
+  /// still loads.
   bool Start(const CommandLine& options, const std::string& defaultScene);
 
   Engine::World& world() { return *world_; }
@@ -27,6 +29,7 @@ class GameSession {
 
  private:
   Engine::Content content_;
+  std::unique_ptr<Engine::AppFolders::FolderLock> folderLock_;
   std::unique_ptr<Engine::World> world_;
 };
 

@@ -70,6 +70,7 @@ int RunHeadless(const CommandLine& options) {
   {
     const Engine::World::Scope current(world);
     Engine::Application::Quitting.Raise();  // traced like any game event's aftermath
+    Engine::Application::FinishPendingWork(world);
   }
   world.Clear();
   traced.clear();

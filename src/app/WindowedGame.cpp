@@ -59,6 +59,7 @@ int RunWindowed(const CommandLine& options) {
   {
     const Engine::World::Scope current(world);
     Engine::Application::Quitting.Raise();
+    Engine::Application::FinishPendingWork(world);
   }
   return ReportFailedWrites(world) ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "critters/Critter.h"
 #include "foundations/utilities/ShapeUtilities.h"
 #include "gameflow/PowerupManager.h"
+#include "persistence/DataSaveLoad.h"
 #include "persistence/ProjectPreferencesManager.h"
 #include "persistence/Statistics.h"
 #include "services/AnalyticsManager.h"
@@ -148,6 +149,8 @@ void LevelManager::End(bool didPlayerDie) {
   Engine::Log::Info("Level " + std::to_string(currentLevelNumber + 1) + (didPlayerDie ? " lost" : " won") + " after " +
                     seconds + " s");
   levelEnd.Raise(currentLevelNumber, didPlayerDie);
+  // The level won and its catches are saved as one: a crash in between loses neither.
+  DataSaveLoad::SaveTogether together;
   if (didPlayerDie) {
     onGameLose.Invoke();
     if (GameCursor* cursor = Cursor()) cursor->DeactivateCursor();

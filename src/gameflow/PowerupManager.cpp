@@ -1,11 +1,14 @@
 #include "gameflow/PowerupManager.h"
 
 #include <array>
+#include <climits>
 
 #include "foundations/variables/BoolVariable.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelManager.h"
+#include "persistence/DataSaveLoad.h"
 #include "persistence/ProjectPreferencesManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/reflection/Fields.h"
 #include "platform/ui/Button.h"
@@ -48,20 +51,37 @@ void PowerupManager::Describe(Engine::Fields& fields) {
 }
 
 void PowerupManager::Start() {
-  if (ProjectPreferencesManager* progress = ProjectPreferencesManager::Instance(); progress && !progress->currentlyLoadedData)
-    progress->LoadData();
-  StartRoutine(DataLoaded());
+  ProjectPreferencesManager* progress = ProjectPreferencesManager::Instance();
+  if (progress && !progress->currentlyLoadedData) progress->LoadData();
+  if (!countsTaken_ && progress && progress->currentlyLoadedData) TakeCounts();
+  // The progress manager may wake after this one: it is listened to from its first frame.
+  if (!recordReady_.active() && progress) recordReady_ = progress->OnRecordReady.Subscribe([this] { TakeCounts(); });
+  RefreshLabels();
 }
 
-Engine::Routine PowerupManager::DataLoaded() {
-  auto wait = Engine::WaitSeconds(0.5f);
-  co_await wait;
-  if (ProjectPreferencesManager* progress = ProjectPreferencesManager::Instance(); progress && progress->currentlyLoadedData) {
-    doubleDamageAmount = progress->currentlyLoadedData->doubleDamageOwned;
-    reinforcedNetAmount = progress->currentlyLoadedData->reinforcedNetOwned;
-    continueCreditAmount = progress->currentlyLoadedData->continueCreditOwned;
-  }
+void PowerupManager::OnEnable() {
+  ProjectPreferencesManager* progress = ProjectPreferencesManager::Instance();
+  if (!recordReady_.active() && progress) recordReady_ = progress->OnRecordReady.Subscribe([this] { TakeCounts(); });
+}
+
+void PowerupManager::OnDisable() { recordReady_.Reset(); }
+
+void PowerupManager::TakeCounts() {
+  ProjectPreferencesManager* progress = ProjectPreferencesManager::Instance();
+  if (!progress || !progress->currentlyLoadedData) return;
+  doubleDamageAmount = progress->currentlyLoadedData->doubleDamageOwned;
+  reinforcedNetAmount = progress->currentlyLoadedData->reinforcedNetOwned;
+  continueCreditAmount = progress->currentlyLoadedData->continueCreditOwned;
+  countsTaken_ = true;
   RefreshLabels();
+}
+
+bool PowerupManager::Ready(const char* what) {
+  if (countsTaken_) return true;
+  // A scene without a progress record (the bench, tests) keeps its counts for the run.
+  if (!ProjectPreferencesManager::Instance()) return true;
+  Engine::Log::Warning(std::string("The powerups are not loaded yet: ") + what + " waits for them");
+  return false;
 }
 
 void PowerupManager::RefreshLabels() {
@@ -82,7 +102,7 @@ void PowerupManager::SaveCounts() {
 }
 
 void PowerupManager::DoubleDamage() {
-  if (doubleDamageAmount <= 0) return;
+  if (!Ready("double damage") || doubleDamageAmount <= 0) return;
   --doubleDamageAmount;
   Show(doubleDamageAmountText, doubleDamageAmount);
   if (doubleDamage) doubleDamage->SetValue(true);
@@ -95,7 +115,7 @@ void PowerupManager::DoubleDamage() {
 }
 
 void PowerupManager::ReinforcedNet() {
-  if (reinforcedNetAmount <= 0) return;
+  if (!Ready("the reinforced net") || reinforcedNetAmount <= 0) return;
   --reinforcedNetAmount;
   Show(reinforcedNetAmountText, reinforcedNetAmount);
   if (GameManager* game = GameManager::Instance()) game->ActivateReinforcedNet();
@@ -107,7 +127,7 @@ void PowerupManager::ReinforcedNet() {
 }
 
 void PowerupManager::ContinueCredit() {
-  if (continueCreditAmount <= 0) return;
+  if (!Ready("the continue credit") || continueCreditAmount <= 0) return;
   --continueCreditAmount;
   Show(continueCreditAmountText, continueCreditAmount);
   SaveCounts();
@@ -118,16 +138,41 @@ void PowerupManager::Buy(int item) {
   const auto icon = [](const std::vector<Engine::Handle<Engine::GameObject>>& icons, int k) {
     if (k < static_cast<int>(icons.size())) SetActive(icons[static_cast<std::size_t>(k)], true);
   };
+  if (!Ready("buying")) return;
   if (!gems || gems->Count() < prices[static_cast<std::size_t>(item)]) {
     SetActive(unsucessfullPurchase, true);
     icon(unsucessfullIcons, item);
     return;
   }
   int& count = item == 0 ? doubleDamageAmount : item == 1 ? reinforcedNetAmount : continueCreditAmount;
-  ++count;
-  RefreshLabels();
-  gems->Consume(prices[static_cast<std::size_t>(item)]);
-  SaveCounts();
+  if (count == INT_MAX) {
+    // One more would not be counted: the gems stay where they are.
+    Engine::Log::Warning("No more of this powerup can be owned; nothing is bought");
+    return;
+  }
+  IAPPurchaser* wallet = IAPPurchaser::Instance();
+  if (wallet && !wallet->Loaded()) {
+    Engine::Log::Warning("The wallet is not loaded yet: buying waits for it");
+    return;
+  }
+  if (DataSaveLoad::IsHeld(ProjectPreferencesManager::saveGameString) || (wallet && DataSaveLoad::IsHeld(wallet->saveFileName))) {
+    // Half of the purchase could not be kept: the gems would go, or the powerup come back
+    // as unbought at the next start.
+    Engine::Log::Warning("Nothing is bought while the saves could not be loaded");
+    return;
+  }
+  {
+    // The gems and the count are saved as one: a crash in between loses neither.
+    DataSaveLoad::SaveTogether together;
+    ++count;
+    RefreshLabels();
+    gems->Consume(prices[static_cast<std::size_t>(item)]);
+    SaveCounts();
+    if (wallet && wallet->saveOnChange) {
+      wallet->SavePurchases();
+      wallet->doSave = false;  // saved here, with the count
+    }
+  }
   SetActive(sucessfullPurchase, true);
   icon(sucessIcons, item);
 }

@@ -68,11 +68,20 @@ class PowerupManager : public Singleton<PowerupManager> {
 
  protected:
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void Buy(int item);
   void RefreshLabels();
   void SaveCounts();
-  Engine::Routine DataLoaded();
+  /// Takes the counts from the progress record as soon as it is in memory (loaded, or made
+  /// fresh): a purchase or use before that would build on zero and save it over the
+  /// player's counts, so until then none runs.
+  void TakeCounts();
+  bool Ready(const char* what);
   Engine::Routine DelayedRefresh();
+
+  bool countsTaken_ = false;
+  Engine::Subscription recordReady_;  // from the first OnEnable or Start that finds the progress manager
 };

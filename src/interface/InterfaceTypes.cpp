@@ -7,6 +7,7 @@
 #include "interface/TutorialHandler.h"
 #include "interface/LevelSelectTouch.h"
 #include "interface/PopupManager.h"
+#include "interface/SavesHeldNotice.h"
 #include "interface/ScrollingBackground.h"
 #include "interface/TweenToPos.h"
 #include "interface/UIController.h"
@@ -28,6 +29,7 @@ void RegisterInterfaceTypes(Engine::TypeRegistry& types) {
   types.AddComponent<TutorialHandler>();
   types.AddComponent<ConfirmationScreen>();
   types.AddComponent<PopupManager>();
+  types.AddComponent<SavesHeldNotice>();
   types.AddComponent<FullScreenBackground>();
   types.AddComponent<ScrollingBackground>();
   types.AddComponent<LevelSelectTouch>();

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "persistence/SaveDataWrapper.h"
+#include "persistence/SaveEnvelope.h"
+#include "platform/core/Event.h"
 #include "platform/core/Log.h"
 
 /// Something that keeps itself: a contract for saveable objects (nothing in the game takes
@@ -20,22 +22,30 @@ class ISaveable {
 };
 
 /// The one place the game keeps its records between runs. A record is wrapped in an
-/// envelope (SaveDataWrapper) and written either to a local file in the app's data folder
+/// envelope (SaveEnvelope) and written either to a local file in the app's data folder
 /// (scrambled, indented JSON) or, while the player is signed in to the game services, to the
 /// cloud saved game of the same name (plain compact JSON). Reading a cloud save while a
-/// local file of the same name exists settles which one to keep, uploads it, and only then
-/// removes the local file, so progress made offline reaches the cloud and is never lost on
-/// the way.
+/// local file of the same name exists settles which one to keep, uploads it, and removes the
+/// local file only once the cloud holds that record, so progress made offline reaches the
+/// cloud and is never lost on the way.
 ///
-/// Answers come through callbacks: for local files before the call returns, for the cloud in
-/// a later frame, when the services answer. `IsLoading()` is true while any read is under
-/// way; the loading screen waits on it.
+/// The guard, for every record alike: a stored copy (local or cloud) that is there but could
+/// not be read or reached is held. Nothing is saved over it, no fresh record and no commit,
+/// until a read of it succeeds; the player is told once (OnSavesHeld) that the game plays on
+/// without saving it.
+///
+/// The store works on JSON; ReadSavedObject<T> and SaveObject<T> are the typed doors the
+/// game uses. Answers come through callbacks: for local files before the call returns, for
+/// the cloud in a later frame, when the services answer. `IsLoading()` is true while any
+/// read is under way; the loading screen waits on it.
 class DataSaveLoad {
  public:
   /// Chooses the record to keep from the local envelope (none when there is no local one)
   /// and the cloud one.
   template <class T>
   using ConflictResolution = std::function<T(const std::optional<SaveDataWrapper<T>>& local, const SaveDataWrapper<T>& remote)>;
+  using JsonConflictResolution =
+      std::function<Engine::Json(const std::optional<SaveEnvelope>& local, const SaveEnvelope& remote)>;
 
   /// Reads the record saved under `filename`: exactly one of the callbacks, once.
   template <class T>
@@ -43,28 +53,62 @@ class DataSaveLoad {
                               std::function<void()> unsuccessfulCallback = {}, bool forceLocal = false,
                               ConflictResolution<T> conflictCallback = {});
   /// Saves the record under `filename`; the callback (by default one that logs) hears
-  /// whether it was saved.
+  /// whether it was saved: false also when the guard kept it from being saved, or when the
+  /// cloud kept another version (one with more time played).
   template <class T>
   static void SaveObject(const std::string& filename, const T& saveObject, bool forceLocal = false,
                          std::function<void(bool)> callback = {});
-  /// Removes the record saved under `filename`, locally or in the cloud.
+  /// Removes the record saved under `filename`, locally or in the cloud (not one held).
   static void DeleteSaveData(const std::string& filename, bool forceLocal = false);
 
   /// True while a read has started and not yet called back.
   static bool IsLoading();
 
+  // ---- the store on JSON: what the typed doors above call ------------------------------
+
+  static void ReadRecord(const std::string& filename, SaveEnvelope::RecordCheck check,
+                         std::function<void(Engine::Json record)> success, std::function<void()> unsuccessful = {},
+                         bool forceLocal = false, JsonConflictResolution conflict = {});
+  /// `check` tells what is stored now from a damaged copy; without one any JSON is taken.
+  static void SaveRecord(const std::string& filename, Engine::Json record, SaveEnvelope::RecordCheck check,
+                         bool forceLocal = false, std::function<void(bool saved)> callback = {});
+  /// The local envelope of a file (unscrambled, or a plain JSON file), or nothing: missing,
+  /// or unreadable with the error logged.
+  static std::optional<SaveEnvelope> ReadLocalEnvelope(const std::string& filename, const SaveEnvelope::RecordCheck& check);
+  /// The default conflict rule: the later save wins, the cloud on a tie.
+  static Engine::Json LastPlayedConflictResolution(const std::optional<SaveEnvelope>& local, const SaveEnvelope& remote);
+
+  // ---- the guard ---------------------------------------------------------------------
+
   /// Why the last read of a file found no record: nothing saved yet, a file that is there
   /// but does not read, or a cloud that could not be reached (its copy may well exist).
   enum class ReadFailure { None, Missing, Unreadable, Unreachable };
   static ReadFailure LastReadFailure(const std::string& filename);
+  /// Whether the copy a save of `filename` would go to now is held (see above).
+  static bool IsHeld(const std::string& filename);
+  /// Raised once a world, with the file's name, the first time a copy is held: the game
+  /// tells the player their saves could not be loaded and it plays on without saving them.
+  static inline Engine::Event<std::string> OnSavesHeld;
+  /// Whether OnSavesHeld has been raised in this world (a screen opened later still tells).
+  static bool SavesHeldThisRun();
 
-  /// The local envelope of a file (unscrambled, or a plain JSON file), or nothing: missing,
-  /// or unreadable with the error logged.
-  template <class T>
-  static std::optional<SaveDataWrapper<T>> ReadLocalWrapped(const std::string& filename);
-  /// The default conflict rule: the later save wins, the cloud on a tie.
-  template <class T>
-  static T LastPlayedConflictResolution(const std::optional<SaveDataWrapper<T>>& local, const SaveDataWrapper<T>& remote);
+  /// Saves asked for while one lives go together: when the outermost one ends they are
+  /// written first, as a whole, to the save journal in the data folder, then each to its
+  /// place. A crash between the two places leaves the journal, and the next read of either
+  /// file takes the journal's record over an older stored one and finishes the save. A
+  /// purchase (the gems and what they bought) and a level end (the progress and the catches)
+  /// are saved this way, so no gem, powerup or catch is made or lost by a crash.
+  class SaveTogether {
+   public:
+    SaveTogether();
+    ~SaveTogether();
+    SaveTogether(const SaveTogether&) = delete;
+    SaveTogether& operator=(const SaveTogether&) = delete;
+  };
+  /// The journal's file name in the data folder.
+  static constexpr const char* kJournalFile = "saves.journal";
+
+  // ---- local files -------------------------------------------------------------------
 
   /// Where a local file lives: the app's data folder, then the file name.
   static std::filesystem::path LocalPath(const std::string& filename);
@@ -72,191 +116,48 @@ class DataSaveLoad {
   /// for this device.
   static std::string Scramble(std::string_view text);
 
-  // The pieces the templates share; the game calls the operations above.
+  /// The typed local envelope of a file, or nothing (see ReadLocalEnvelope).
+  template <class T>
+  static std::optional<SaveDataWrapper<T>> ReadLocalWrapped(const std::string& filename) {
+    std::optional<SaveEnvelope> envelope = ReadLocalEnvelope(filename, &SaveDataWrapper<T>::Check);
+    if (!envelope) return std::nullopt;
+    return SaveDataWrapper<T>::FromEnvelope(*envelope);
+  }
+
+  // What the older local reader shares with the store.
   struct Detail {
-    static void BeginRead();
-    static void EndRead();
-    static void SetReadFailure(const std::string& filename, ReadFailure why);
-    static bool UseLocal(bool forceLocal);
-    static std::function<void(bool)> DefaultSaveCallback();
     /// The local file's unscrambled text and its text as read, or nothing when missing.
     static std::optional<std::pair<std::string, std::string>> LocalTexts(const std::string& filename);
-    /// Whether there is a local file of that name (read or not).
-    static bool LocalExists(const std::string& filename);
-    static bool WriteLocal(const std::string& filename, const std::string& json, bool existingUnreadable);
     static void LogLoadFailure(const std::string& filename, const std::string& error);
-    static std::int64_t NowFileTime();
-    /// The save number of the envelope in a text, or nothing when it holds none.
-    static std::optional<std::uint32_t> EnvelopeSaveNumber(const std::string& text);
-    static void CloudRead(const std::string& filename,
-                          std::function<void(const std::string& text)> gotText, std::function<void()> failed);
-    static void CloudSave(const std::string& filename, std::function<std::string(const std::string& current)> build,
-                          std::function<void(bool)> callback);
-    static void CloudDelete(const std::string& filename);
   };
-
- private:
-  template <class T>
-  static void SaveLocal(const std::string& filename, const T& record, const std::function<void(bool)>& callback);
-  template <class T>
-  static void ReadCloud(const std::string& filename, std::function<void(T)> success, std::function<void()> unsuccessful,
-                        ConflictResolution<T> conflict);
 };
 
-// ---- the templates ------------------------------------------------------------------------
-
-template <class T>
-std::optional<SaveDataWrapper<T>> DataSaveLoad::ReadLocalWrapped(const std::string& filename) {
-  const auto texts = Detail::LocalTexts(filename);
-  if (!texts) return std::nullopt;
-  const auto& [unscrambled, asRead] = *texts;
-  Engine::Log::Info("(Vesprin/DataSaveLoad): Loaded JSON from Local Drive - " + unscrambled);
-  std::string error;
-  if (const auto json = Engine::ParseJson(unscrambled, error)) {
-    if (auto envelope = SaveDataWrapper<T>::FromJson(*json, error)) return envelope;
-  }
-  // A plain JSON envelope, written by hand or by a tool, reads as well.
-  std::string plainError;
-  if (const auto json = Engine::ParseJson(asRead, plainError)) {
-    if (auto envelope = SaveDataWrapper<T>::FromJson(*json, plainError)) return envelope;
-  }
-  Detail::LogLoadFailure(filename, error);
-  return std::nullopt;
-}
+// ---- the typed doors ----------------------------------------------------------------------
 
 template <class T>
 void DataSaveLoad::ReadSavedObject(const std::string& filename, std::function<void(T)> successCallback,
                                    std::function<void()> unsuccessfulCallback, bool forceLocal,
                                    ConflictResolution<T> conflictCallback) {
-  if (!unsuccessfulCallback) unsuccessfulCallback = [] {};
-  if (!conflictCallback) conflictCallback = &DataSaveLoad::LastPlayedConflictResolution<T>;
-  Detail::BeginRead();
-  if (!Detail::UseLocal(forceLocal)) {
-    ReadCloud<T>(filename, std::move(successCallback), std::move(unsuccessfulCallback), std::move(conflictCallback));
-    return;
+  JsonConflictResolution conflict;
+  if (conflictCallback) {
+    conflict = [conflictCallback](const std::optional<SaveEnvelope>& local, const SaveEnvelope& remote) {
+      std::optional<SaveDataWrapper<T>> typedLocal;
+      if (local) typedLocal = SaveDataWrapper<T>::FromEnvelope(*local);
+      return Engine::FieldCodec<T>::Dump(conflictCallback(typedLocal, SaveDataWrapper<T>::FromEnvelope(remote)));
+    };
   }
-  std::optional<SaveDataWrapper<T>> envelope = ReadLocalWrapped<T>(filename);
-  if (envelope && envelope->data) {
-    Engine::Log::Info("Successfully Read Local File: " + filename);
-    Detail::SetReadFailure(filename, ReadFailure::None);
-    Detail::EndRead();
-    successCallback(std::move(*envelope->data));
-  } else {
-    Detail::SetReadFailure(filename, Detail::LocalExists(filename) ? ReadFailure::Unreadable : ReadFailure::Missing);
-    Detail::EndRead();
-    unsuccessfulCallback();
-    Engine::Log::Error("Failed to read file " + filename);
-  }
+  ReadRecord(
+      filename, &SaveDataWrapper<T>::Check,
+      [successCallback = std::move(successCallback)](Engine::Json record) {
+        std::string error;
+        std::optional<T> typed = SaveDataWrapper<T>::RecordFromJson(record, error);
+        if (successCallback) successCallback(typed ? std::move(*typed) : T{});
+      },
+      std::move(unsuccessfulCallback), forceLocal, std::move(conflict));
 }
 
 template <class T>
 void DataSaveLoad::SaveObject(const std::string& filename, const T& saveObject, bool forceLocal,
                               std::function<void(bool)> callback) {
-  if (!callback) callback = Detail::DefaultSaveCallback();
-  if (Detail::UseLocal(forceLocal)) {
-    SaveLocal(filename, saveObject, callback);
-    return;
-  }
-  const Engine::Json record = Engine::FieldCodec<T>::Dump(saveObject);
-  Detail::CloudSave(
-      filename,
-      [record](const std::string& current) {
-        // What is there now, if it is an envelope at all, gives the running save number; an
-        // empty saved game or one holding something else starts from an empty envelope.
-        const std::optional<std::uint32_t> previous = Detail::EnvelopeSaveNumber(current);
-        Engine::Json out = Engine::Json::object();
-        out["lastSaved"] = Detail::NowFileTime();
-        out["saveNumber"] = previous.value_or(0u) + 1u;
-        out["data"] = record;
-        const std::string json = Engine::DumpJson(out);
-        Engine::Log::Info("(Vesprin/DataSaveLoad): Saved JSON - " + json);
-        return json;
-      },
-      callback);
-}
-
-template <class T>
-void DataSaveLoad::SaveLocal(const std::string& filename, const T& record, const std::function<void(bool)>& callback) {
-  SaveDataWrapper<T> envelope(record);
-  const bool exists = Detail::LocalExists(filename);
-  const std::optional<SaveDataWrapper<T>> previous = exists ? ReadLocalWrapped<T>(filename) : std::nullopt;
-  if (previous) envelope.saveNumber = previous->saveNumber + 1;
-  envelope.lastSaved = Detail::NowFileTime();
-  const std::string json = Engine::DumpJson(envelope.ToJson(), 2);
-  Engine::Log::Info("(Vesprin/DataSaveLoad): Saved JSON - " + json);
-  if (!Detail::WriteLocal(filename, json, exists && !previous)) {
-    callback(false);
-    return;
-  }
-  Engine::Log::Info("Saved Local File: " + filename);
-  callback(true);
-}
-
-template <class T>
-T DataSaveLoad::LastPlayedConflictResolution(const std::optional<SaveDataWrapper<T>>& local,
-                                             const SaveDataWrapper<T>& remote) {
-  if (local && local->data && local->lastSaved > remote.lastSaved) {
-    Engine::Log::Info("Resolving conflict with local file.");
-    return *local->data;
-  }
-  Engine::Log::Info("Resolving conflict with remote file.");
-  return remote.data ? *remote.data : T{};
-}
-
-template <class T>
-void DataSaveLoad::ReadCloud(const std::string& filename, std::function<void(T)> success,
-                             std::function<void()> unsuccessful, ConflictResolution<T> conflict) {
-  Detail::CloudRead(
-      filename,
-      [filename, success, unsuccessful, conflict](const std::string& text) {
-        Engine::Log::Info("(Vesprin/DataSaveLoad): Loaded JSON from Google Drive (" + filename + ") - " + text);
-        // The cloud copy: an envelope, else a bare record (saved without one), else empty.
-        SaveDataWrapper<T> remote;
-        std::string error;
-        if (const auto parsed = text.empty() ? std::nullopt : Engine::ParseJson(text, error)) {
-          if (auto envelope = SaveDataWrapper<T>::FromJson(*parsed, error)) {
-            remote = std::move(*envelope);
-          } else if (auto bare = SaveDataWrapper<T>::RecordFromJson(*parsed, error)) {
-            remote = SaveDataWrapper<T>(std::move(*bare));
-          }
-        }
-        std::optional<T> result;
-        if (Detail::LocalExists(filename)) {
-          Engine::Log::Info("Conflict found between local and remote files. Resolving...");
-          std::optional<SaveDataWrapper<T>> local = ReadLocalWrapped<T>(filename);
-          if (!local) {
-            // Neither copy is touched while the local file cannot be read.
-            Engine::Log::Error("Read saved game error with exception: the local file " + filename + " cannot be read");
-            Detail::SetReadFailure(filename, ReadFailure::Unreadable);
-            Detail::EndRead();
-            unsuccessful();
-            return;
-          }
-          result = conflict(local, remote);
-          // Upload the winner; the local file goes only once the cloud holds it.
-          SaveObject<T>(filename, *result, false, [filename](bool saved) {
-            if (saved) {
-              std::error_code ignored;
-              std::filesystem::remove(LocalPath(filename), ignored);
-              Engine::Log::Info("Successfully saved");
-            } else {
-              Engine::Log::Info("Failed to save");
-            }
-          });
-        } else if (remote.data) {
-          result = std::move(remote.data);
-        }
-        Detail::SetReadFailure(filename, result ? ReadFailure::None : ReadFailure::Missing);
-        Detail::EndRead();
-        if (result) {
-          success(std::move(*result));
-        } else {
-          unsuccessful();
-        }
-      },
-      [filename, unsuccessful] {
-        Detail::SetReadFailure(filename, ReadFailure::Unreachable);
-        Detail::EndRead();
-        unsuccessful();
-      });
+  SaveRecord(filename, Engine::FieldCodec<T>::Dump(saveObject), &SaveDataWrapper<T>::Check, forceLocal, std::move(callback));
 }

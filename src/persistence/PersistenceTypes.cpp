@@ -1,5 +1,6 @@
 #include "persistence/PersistenceTypes.h"
 
+#include "persistence/DataSaveLoad.h"
 #include "persistence/ProjectPreferencesManager.h"
 #include "persistence/Statistics.h"
 #include "persistence/TogglePlayerPrefs.h"
@@ -9,4 +10,6 @@ void RegisterPersistenceTypes(Engine::TypeRegistry& types) {
   types.AddComponent<TogglePlayerPrefs>();
   types.AddComponent<ProjectPreferencesManager>();
   types.AddComponent<StatisticsManager>();
+  // The first copy the store could not read or reach, and so keeps from being saved over.
+  types.AddEvent("SavesHeld", DataSaveLoad::OnSavesHeld);
 }

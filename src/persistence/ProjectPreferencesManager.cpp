@@ -8,7 +8,7 @@
 void ProjectPreferencesManager::Describe(Engine::Fields& fields) {
   fields.State("currentlyLoadedData", currentlyLoadedData ? Engine::FieldCodec<SaveDataClass>::Dump(*currentlyLoadedData)
                                                           : Engine::Json());
-  fields.State("holdingSaves", holdCloudSaves_);
+  fields.State("holdingSaves", DataSaveLoad::IsHeld(saveGameString));
   fields.Operation("LoadData", &ProjectPreferencesManager::LoadData);
   fields.Operation("SaveData", &ProjectPreferencesManager::SaveData);
 }
@@ -20,33 +20,33 @@ void ProjectPreferencesManager::OnEnable() {
 void ProjectPreferencesManager::OnSignInAttempt(bool /*success*/) { LoadData(); }
 
 void ProjectPreferencesManager::LoadData() {
-  const bool cloud = SocialIntegration::IsSignedIn();
   auto alive = handleAs<ProjectPreferencesManager>();
   DataSaveLoad::ReadSavedObject<SaveDataClass>(
       saveGameString, [alive](SaveDataClass record) {
         if (ProjectPreferencesManager* self = alive.Get()) self->Loaded(std::move(record));
       },
-      [alive, cloud] {
+      [alive] {
         if (!alive) return;
         LegacySaveLoad::ReadSavedObject<SaveDataClass>(
             saveGameString,
             [alive](SaveDataClass record) {
               if (ProjectPreferencesManager* self = alive.Get()) self->Loaded(std::move(record));
             },
-            [alive, cloud] {
-              if (ProjectPreferencesManager* self = alive.Get()) self->Fresh(cloud);
+            [alive] {
+              if (ProjectPreferencesManager* self = alive.Get()) self->Fresh();
             });
       });
 }
 
 void ProjectPreferencesManager::Loaded(SaveDataClass record) {
-  holdCloudSaves_ = false;
   currentlyLoadedData = record;
   OnDataLoaded.Raise(record);
+  OnRecordReady.Raise();
 }
 
-void ProjectPreferencesManager::Fresh(bool cloudRead) {
+void ProjectPreferencesManager::Fresh() {
   currentlyLoadedData = SaveDataClass{};
+  OnRecordReady.Raise();
   if (SocialIntegration::Initialized() && !SocialIntegration::AttemptFinished()) {
     // A load asked for before the sign-in has answered (the powerups wake first) finds no
     // local file for a player whose progress is in the cloud. Saved now, this fresh record
@@ -54,23 +54,14 @@ void ProjectPreferencesManager::Fresh(bool cloudRead) {
     // player's progress there; the load after the sign-in brings the real record.
     return;
   }
-  if (cloudRead && DataSaveLoad::LastReadFailure(saveGameString) == DataSaveLoad::ReadFailure::Unreachable) {
-    // The cloud copy could not be reached, which does not mean there is none: a fresh record
-    // saved now would replace the player's progress there. The game plays on from a fresh
-    // record and saves nothing until a later load finds the real one.
-    holdCloudSaves_ = true;
-    Engine::Log::Warning("The progress could not be read from the cloud; starting afresh without saving over it");
-    return;
-  }
+  // A copy that is there but could not be read or reached is held by the store: the game
+  // plays on from the fresh record and saves nothing over it.
+  if (DataSaveLoad::IsHeld(saveGameString)) return;
   SaveData();
 }
 
 void ProjectPreferencesManager::SaveData() {
   if (!currentlyLoadedData) return;
-  if (holdCloudSaves_) {
-    Engine::Log::Warning("The progress is not saved: the cloud copy could not be read this run and would be replaced");
-    return;
-  }
   DataSaveLoad::SaveObject(saveGameString, *currentlyLoadedData);
 }
 

@@ -19,6 +19,10 @@ class ProjectPreferencesManager : public Singleton<ProjectPreferencesManager> {
 
   /// Raised with the record after each load that found one.
   DataLoadedEvent OnDataLoaded;
+  /// Raised whenever a record is in memory anew: after each load that found one (after
+  /// OnDataLoaded) and when a fresh one was made because none was found. What mirrors the
+  /// record (the powerup counts) takes it from here, not before.
+  Engine::Event<> OnRecordReady;
   /// The record in memory; none until the first load finished.
   std::optional<SaveDataClass> currentlyLoadedData;
 
@@ -36,9 +40,6 @@ class ProjectPreferencesManager : public Singleton<ProjectPreferencesManager> {
  private:
   void OnSignInAttempt(bool success);
   void Loaded(SaveDataClass record);
-  void Fresh(bool cloudRead);
+  void Fresh();
 
-  /// Set while the record in memory is a fresh one made because the cloud could not be
-  /// read: saving it would replace the player's cloud progress.
-  bool holdCloudSaves_ = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/core/Json.h"
 #include "platform/core/reflection/FieldCodec.h"
+#include "persistence/SaveEnvelope.h"
 #include "platform/core/reflection/LoadContext.h"
 
 /// What every save file holds: the record, when it was saved and how many times before.
@@ -37,35 +38,42 @@ struct SaveDataWrapper {
   /// The envelope in `j`, or nothing with `error` saying why (a key missing or of the wrong
   /// kind, or a record that does not read).
   static std::optional<SaveDataWrapper> FromJson(const Engine::Json& j, std::string& error) {
-    if (!j.is_object()) return Fail(error, "not a save envelope: expected an object");
-    const auto at = [&](const char* key) { return j.find(key); };
-    if (at("lastSaved") == j.end() || !at("lastSaved")->is_number_integer())
-      return Fail(error, "\"lastSaved\" is missing or no whole number");
-    if (at("saveNumber") == j.end() || !at("saveNumber")->is_number_unsigned() ||
-        at("saveNumber")->template get<std::uint64_t>() > UINT32_MAX)
-      return Fail(error, "\"saveNumber\" is missing or no count");
-    if (at("data") == j.end()) return Fail(error, "\"data\" is missing");
-    SaveDataWrapper out;
-    out.lastSaved = at("lastSaved")->template get<std::int64_t>();
-    out.saveNumber = static_cast<std::uint32_t>(at("saveNumber")->template get<std::uint64_t>());
-    if (!at("data")->is_null()) {
-      std::optional<T> record = RecordFromJson(*at("data"), error);
-      if (!record) return std::nullopt;
-      out.data = std::move(record);
-    }
-    return out;
+    std::optional<SaveEnvelope> envelope = SaveEnvelope::FromJson(j, &Check, error);
+    if (!envelope) return std::nullopt;
+    return FromEnvelope(*envelope);
   }
 
   /// A bare record (data saved without an envelope), or nothing with `error` saying why.
   static std::optional<T> RecordFromJson(const Engine::Json& j, std::string& error) {
-    Engine::LoadContext ctx;
-    ctx.file = "save data";
     T record{};
-    if (!Engine::FieldCodec<T>::Load(j, record, {ctx, "data"}) || !ctx.ok()) {
-      error = ctx.errors.empty() ? "the record does not read" : ctx.errors.front();
-      return std::nullopt;
-    }
+    if (!Load(j, false, record, error)) return std::nullopt;
     return record;
+  }
+
+  /// Whether JSON reads as a T: the store's check of this record type.
+  static bool Check(const Engine::Json& j, bool strict, std::string& error) {
+    T record{};
+    return Load(j, strict, record, error);
+  }
+
+  /// The typed view of an envelope the store handed over (its record already checked).
+  static SaveDataWrapper FromEnvelope(const SaveEnvelope& envelope) {
+    SaveDataWrapper out;
+    out.lastSaved = envelope.lastSaved;
+    out.saveNumber = envelope.saveNumber;
+    if (envelope.data) {
+      std::string error;
+      T record{};
+      if (Load(*envelope.data, false, record, error)) out.data = std::move(record);
+    }
+    return out;
+  }
+  SaveEnvelope ToEnvelope() const {
+    SaveEnvelope out;
+    out.lastSaved = lastSaved;
+    out.saveNumber = saveNumber;
+    if (data) out.data = Engine::FieldCodec<T>::Dump(*data);
+    return out;
   }
 
   /// For logs.
@@ -75,8 +83,17 @@ struct SaveDataWrapper {
   }
 
  private:
-  static std::optional<SaveDataWrapper> Fail(std::string& error, std::string why) {
-    error = std::move(why);
-    return std::nullopt;
+  static bool Load(const Engine::Json& j, bool strict, T& record, std::string& error) {
+    Engine::LoadContext ctx;
+    ctx.file = "save data";
+    if (!Engine::FieldCodec<T>::Load(j, record, {ctx, "data"}) || !ctx.ok()) {
+      error = ctx.errors.empty() ? "the record does not read" : ctx.errors.front();
+      return false;
+    }
+    if (strict && !ctx.warnings.empty()) {
+      error = ctx.warnings.front();
+      return false;
+    }
+    return true;
   }
 };

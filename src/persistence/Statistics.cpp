@@ -1,6 +1,8 @@
 #include "persistence/Statistics.h"
 
+#include <climits>
 #include <map>
+#include <unordered_map>
 
 #include "critters/Critter.h"
 #include "persistence/DataSaveLoad.h"
@@ -10,23 +12,30 @@
 
 namespace {
 
-/// The world's table: counts in first-counted order, and each name's listeners.
+/// The world's table: counts in first-counted order (found through an index, so that a
+/// table of many names loads in one pass), and each name's listeners.
 struct StatisticsTable final : Engine::WorldService {
   explicit StatisticsTable(Engine::World&) {}
   std::vector<std::pair<std::string, std::uint32_t>> counts;
+  std::unordered_map<std::string, std::size_t> index;
   std::map<std::string, Engine::Event<std::uint32_t, ChangeCause>> changeEvents;
 
   std::uint32_t* Find(const std::string& name) {
-    for (auto& [n, c] : counts)
-      if (n == name) return &c;
-    return nullptr;
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : &counts[it->second].second;
   }
   std::uint32_t& At(const std::string& name) {
     if (std::uint32_t* c = Find(name)) return *c;
+    index.emplace(name, counts.size());
     counts.emplace_back(name, 0u);
     return counts.back().second;
   }
 };
+
+std::uint32_t Plus(std::uint32_t count, std::uint32_t amount) {
+  // A count that would pass the largest one stays there instead of starting again from 0.
+  return amount > UINT32_MAX - count ? UINT32_MAX : count + amount;
+}
 
 StatisticsTable* Table() {
   Engine::World* world = Engine::World::TryCurrent();
@@ -49,8 +58,7 @@ void Statistics::IncreaseCritterStatistic(const std::string& name, std::uint32_t
   StatisticsTable* table = ::Table();
   if (!table) return;
   std::uint32_t& count = table->At(name);
-  // A count that would pass the largest one stays there instead of starting again from 0.
-  count = amount > UINT32_MAX - count ? UINT32_MAX : count + amount;
+  count = Plus(count, amount);
   RaiseChange(*table, name, ChangeCause::Update);
 }
 

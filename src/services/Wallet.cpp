@@ -123,19 +123,26 @@ void IAPPurchaser::Start() {
     return;
   }
   if (!gameObject().transform().parent()) gameObject().world().KeepAcrossLoads(gameObject());
+  startValues_.clear();
+  for (const auto& object : purchaseObjects) startValues_.push_back(object ? object->GetSaveData() : std::string());
+  if (loadSettings == LoadSettings::None) loaded_ = true;  // nothing to wait for
   if (loadSettings == LoadSettings::Start) LoadPurchases();
 }
 
 void IAPPurchaser::OnDestroy() { SingleInstances::Release(*this); }
 
 void IAPPurchaser::LateUpdate() {
-  if (!doSave || !saveOnChange) return;
+  if (!doSave || !saveOnChange || !loaded_) return;
   doSave = false;
   SavePurchases();
 }
 
 void IAPPurchaser::SavePurchases() {
   if (purchaseObjects.empty()) return;
+  if (!loaded_) {
+    doSave = true;  // written once the load has answered
+    return;
+  }
   std::vector<SavedPurchaseData> entries;
   for (const auto& object : purchaseObjects)
     if (object) entries.push_back({object->payoutSubtype, object->GetSaveData()});
@@ -144,12 +151,25 @@ void IAPPurchaser::SavePurchases() {
 
 void IAPPurchaser::LoadPurchases() {
   auto alive = handleAs<IAPPurchaser>();
-  DataSaveLoad::ReadSavedObject<std::vector<SavedPurchaseData>>(saveFileName, [alive](std::vector<SavedPurchaseData> entries) {
-    if (IAPPurchaser* self = alive.Get()) self->Apply(entries);
-  });
+  DataSaveLoad::ReadSavedObject<std::vector<SavedPurchaseData>>(
+      saveFileName,
+      [alive](std::vector<SavedPurchaseData> entries) {
+        if (IAPPurchaser* self = alive.Get()) self->Apply(entries);
+      },
+      [alive] {
+        if (IAPPurchaser* self = alive.Get()) self->LoadFailed();
+      });
+}
+
+void IAPPurchaser::LoadFailed() {
+  // No wallet file yet: the values in memory are the wallet. One that could not be read or
+  // reached is held by the store, and a later load still puts this run's changes on top.
+  if (DataSaveLoad::LastReadFailure(saveFileName) == DataSaveLoad::ReadFailure::Missing) loaded_ = true;
 }
 
 void IAPPurchaser::Apply(const std::vector<SavedPurchaseData>& entries) {
+  std::vector<std::string> before;
+  for (const auto& object : purchaseObjects) before.push_back(object ? object->GetSaveData() : std::string());
   for (const SavedPurchaseData& entry : entries) {
     const auto it = std::find_if(purchaseObjects.begin(), purchaseObjects.end(),
                                  [&](const auto& o) { return o && o->payoutSubtype == entry.name; });
@@ -158,6 +178,23 @@ void IAPPurchaser::Apply(const std::vector<SavedPurchaseData>& entries) {
     if (!(*it)->LoadSaveData(entry.data))
       Engine::Log::Warning("The wallet entry \"" + entry.name + "\" does not read (\"" + entry.data + "\"); it keeps " +
                            (*it)->GetSaveData());
+  }
+  if (!loaded_) {
+    // What changed since the wallet started, on top of what the file holds.
+    for (std::size_t i = 0; i < purchaseObjects.size() && i < startValues_.size(); ++i) {
+      PurchaseObject* object = purchaseObjects[i].get();
+      if (!object || before[i] == startValues_[i]) continue;
+      if (auto* currency = dynamic_cast<CurrencyPurchaseObject*>(object)) {
+        CurrencyPurchaseObject start, now;
+        if (!start.LoadSaveData(startValues_[i]) || !now.LoadSaveData(before[i])) continue;
+        const long long total = static_cast<long long>(currency->Count()) + now.Count() - start.Count();
+        currency->SetCount(static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX)));
+      } else {
+        object->LoadSaveData(before[i]);  // an unlock owned meanwhile stays owned
+      }
+      doSave = true;
+    }
+    loaded_ = true;
   }
   OnLoaded.Raise();
 }

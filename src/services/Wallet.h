@@ -109,7 +109,11 @@ class IAPPurchaser : public Engine::Component {
   bool doSave = false;
 
   void LoadPurchases();
+  /// Writes every wallet value. Not before the wallet's file has answered its first load:
+  /// saved then, the starting values would replace the player's wallet; the save waits.
   void SavePurchases();
+  /// Whether the wallet holds what its file holds (or there was no file to wait for).
+  bool Loaded() const { return loaded_; }
 
   void Describe(Engine::Fields& fields) override;
 
@@ -123,7 +127,13 @@ class IAPPurchaser : public Engine::Component {
   void MarkForSave() { doSave = true; }
   void OnSignInAttempt(bool) { LoadPurchases(); }
   void Apply(const std::vector<SavedPurchaseData>& entries);
+  void LoadFailed();
 
+  /// Changes made before the first load answered (gems bought with, quests paid) go on top
+  /// of the loaded values rather than under them: each object's value when the wallet
+  /// started, to tell them.
+  bool loaded_ = false;
+  std::vector<std::string> startValues_;
 };
 
 /// A label showing a currency's count between a prefix and a suffix.

@@ -235,7 +235,9 @@ TEST(CommandLineTest, ReadsTheClockServicesAndDeviceFlagsAndNamesTheFlagOfABadVa
   const std::vector<std::vector<std::string>> bad{
       {"--now", "2026-12-24T10:00:00"}, {"--now", "yesterday"},   {"--now"},
       {"--services", "cloud"},          {"--services-dir", ""},    {"--services-user", ""},
-      {"--device-id", ""},              {"--device-id", "a b"},    {"--device-id", std::string(129, 'a')}};
+      {"--device-id", ""},              {"--device-id", "a b"},    {"--device-id", std::string(129, 'a')},
+      // A folder that is no folder, and a name too long for the services' folder to keep.
+      {"--data-dir", ""},               {"--services-user", std::string(90, 'A')}};
   for (const auto& args : bad) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
     EXPECT_FALSE(CommandLine::Parse(args, error));

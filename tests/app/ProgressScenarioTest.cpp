@@ -47,4 +47,30 @@ TEST(ProgressScenarioTest, AWonLevelAndItsCatchesSurviveARestartSignedInOrNot) {
   }
 }
 
+// Through the loading screen, signed in: a start whose three cloud reads fail once shows the
+// starting gems and an empty progress, but nothing bought or saved then reaches the cloud;
+// the next start finds the player's wallet and powerups as they were.
+TEST(ProgressScenarioTest, AStartWithoutTheCloudSavesNothingOverThePlayersRecords) {
+  const auto data = std::filesystem::temp_directory_path() / ("critterloop-flaky-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  const std::string common = "--headless --scene Loading --services folder --data-dir " + data.string() + " --trace - ";
+  const ProgramRun bought = RunProgram(common + "--frames 130 --script " + kScenarios + "shop_two_double_damages.json");
+  ASSERT_EQ(bought.exitCode, 0) << bought.raw;
+  EXPECT_EQ(bought.LastDumped("/Saves", "ProjectPreferencesManager")["currentlyLoadedData"]["doubleDamageOwned"], 2);
+  EXPECT_EQ(bought.LastDumped("/Canvas/Panels/Menu/Gems/Count", "CurrencyDisplay")["DisplayString"], "0 gems");
+
+  const ProgramRun flaky = RunProgram(common + "--frames 130 --script " + kScenarios + "flaky_start.json");
+  ASSERT_EQ(flaky.exitCode, 0) << flaky.raw;
+  EXPECT_TRUE(flaky.Has("could not be reached; nothing is saved over it until it reads again")) << flaky.raw.substr(0, 3000);
+  EXPECT_TRUE(flaky.Has("\"SavesHeld\""));
+
+  const ProgramRun after = RunProgram(common + "--frames 70 --script " + kScenarios + "after_start.json");
+  ASSERT_EQ(after.exitCode, 0) << after.raw;
+  const Json progress = after.LastDumped("/Saves", "ProjectPreferencesManager")["currentlyLoadedData"];
+  EXPECT_EQ(progress["doubleDamageOwned"], 2) << progress.dump();
+  EXPECT_EQ(progress["reinforcedNetOwned"], 0) << "nothing was bought while the cloud was out of reach";
+  EXPECT_EQ(after.LastDumped("/Canvas/Panels/Menu/Gems/Count", "CurrencyDisplay")["DisplayString"], "0 gems");
+  std::filesystem::remove_all(data);
+}
+
 }  // namespace

@@ -94,16 +94,24 @@ TEST_F(SaveStoreTest, AFileFromAnotherDeviceFailsWhileAPlainEnvelopeReadsAnywher
   LegacySaveLoad::ReadSavedObject<SaveDataClass>(kFile, [](SaveDataClass) { FAIL(); });  // silently nothing
 }
 
-TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsideNeverWrittenOver) {
+TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsItIsNeverWrittenOver) {
   WriteRaw("this was a player's progress before a disk fault");
   Engine::LogCapture log;
   EXPECT_FALSE(Read());
   EXPECT_TRUE(log.Has(Engine::LogLevel::Error, "Failed to read file progress.sav"));
-  DataSaveLoad::SaveObject(kFile, SaveDataClass{});
-  EXPECT_TRUE(log.Has(Engine::LogLevel::Warning, "The save file progress.sav cannot be read; kept as progress.sav.unreadable"));
-  std::ifstream aside(Path().string() + ".unreadable");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "this was a player's progress before a disk fault");
-  EXPECT_TRUE(Read()) << "the new record is in place";
+  bool saved = true;
+  DataSaveLoad::SaveObject(kFile, SaveDataClass{}, false, [&](bool ok) { saved = ok; });
+  EXPECT_FALSE(saved) << "a fresh record is not saved over it";
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Warning, "progress.sav is not saved: the copy there could not be read"));
+  EXPECT_EQ(RawFile(), "this was a player's progress before a disk fault");
+  EXPECT_TRUE(DataSaveLoad::IsHeld(kFile));
+
+  // Mended (a person put a good copy back): it reads, and saves go through again.
+  WriteRaw(R"({"lastSaved": 0, "saveNumber": 3, "data": {"maxPlayableLevel": 9}})");
+  ASSERT_TRUE(Read());
+  EXPECT_FALSE(DataSaveLoad::IsHeld(kFile));
+  DataSaveLoad::SaveObject(kFile, SaveDataClass{}, false, [&](bool ok) { saved = ok; });
+  EXPECT_TRUE(saved);
 }
 
 TEST(SaveScramblerTest, EveryTextRoundTripsWhateverItsScrambledUnitsAre) {

@@ -62,4 +62,12 @@ TEST_F(AnalyticsTest, CutsAreCountedBySpeciesUntilTheLevelEnds) {
   EXPECT_EQ(manager.SpiderBugDamage, 0);
 }
 
+TEST_F(AnalyticsTest, AnEventLostToAFullDiskIsAWarning) {
+  std::filesystem::create_directories(dataDir / "analytics");
+  std::filesystem::create_symlink("/dev/full", dataDir / "analytics" / "events.jsonl");
+  Engine::FileAnalytics analytics(dataDir / "analytics");
+  analytics.CustomEvent("level_Complete", Json::object());
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Warning, "\"level_Complete\" is lost"));
+}
+
 }  // namespace

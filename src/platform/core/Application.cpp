@@ -1,6 +1,11 @@
 #include "platform/core/Application.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace Engine {
 namespace {
@@ -17,5 +22,22 @@ void Application::InstallQuitSignals() {
 }
 
 bool Application::QuitRequested() { return quitRequested != 0; }
+
+void Application::FinishPendingWork(World& world, double maxSeconds) {
+  const World::Scope current(world);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  PendingWork& pending = world.Service<PendingWork>();
+  // A few frames settle answers that come the next frame at once; after that, short naps,
+  // since a network answer needs time rather than frames.
+  for (int frame = 0; pending.count > 0; ++frame) {
+    if (std::chrono::steady_clock::now() >= giveUp) {
+      Log::Warning("The game closed with " + std::to_string(pending.count) + " save" + (pending.count == 1 ? "" : "s") +
+                   " not yet confirmed");
+      return;
+    }
+    world.StepAnswersOnly();
+    if (frame >= 100) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 }  // namespace Engine

@@ -1,8 +1,21 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Event.h"
+#include "platform/core/WorldService.h"
 
 namespace Engine {
+
+class World;
+
+/// Work a world has under way that the program waits for before it ends, such as a save on
+/// its way to the cloud: whoever starts such work counts it here and counts it off when it
+/// is answered, either way.
+struct PendingWork final : WorldService {
+  explicit PendingWork(World&) {}
+  int count = 0;
+};
 
 /// The program as a whole: how it is asked to end, and the last word before it does.
 class Application {
@@ -16,6 +29,10 @@ class Application {
   static void InstallQuitSignals();
   /// Whether a signal has asked the program to end.
   static bool QuitRequested();
+  /// After Quitting: lets the world's services answer (in frames where the game stands
+  /// still) until no PendingWork is left or `maxSeconds` of real time have passed, so what
+  /// the last word saved reaches its place. Says how much was left when it gives up.
+  static void FinishPendingWork(World& world, double maxSeconds = 5.0);
 };
 
 }  // namespace Engine

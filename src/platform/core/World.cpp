@@ -166,6 +166,14 @@ void World::Step(float deltaTime, float realDeltaTime) {
   RunFrameSystems(FramePhase::Draw);
 }
 
+void World::StepAnswersOnly() {
+  Scope scope(*this);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = 0.0f;
+  time_.deltaTime = 0.0f;
+  RunFrameSystems(FramePhase::Answers);
+}
+
 void World::RunStarts() {
   // Index loop: a Start may create objects, whose components start in this same pass.
   for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -147,6 +147,9 @@ class World {
   /// current while it steps.
   void Step(float deltaTime) { Step(deltaTime, deltaTime); }
   void Step(float deltaTime, float realDeltaTime);
+  /// A frame in which only the answers phase runs and the game stands still (no input, no
+  /// updates, no drawing): how an orderly quit lets the services answer what it waits for.
+  void StepAnswersOnly();
 
   /// Adds an engine system to a phase of every frame (after the ones added before it); the
   /// id removes it.

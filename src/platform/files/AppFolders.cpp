@@ -1,5 +1,11 @@
 #include "platform/files/AppFolders.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -87,6 +93,24 @@ std::string AppFolders::DeviceUniqueIdentifier() const {
   const std::string made = Hex(word(), word());
   AtomicFile::Write(kept, made);
   return made;
+}
+
+AppFolders::FolderLock::FolderLock(const fs::path& dataDir) {
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  fd_ = ::open((dataDir / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd_ < 0) return;
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    state_ = State::Held;
+    return;
+  }
+  state_ = errno == EWOULDBLOCK ? State::Busy : State::Unavailable;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+AppFolders::FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace Engine

@@ -34,6 +34,25 @@ class AppFolders final : public WorldService {
   /// The current world's folders; the XDG ones when no world is running.
   static const AppFolders& Current();
 
+  /// One running game to a data folder: a lock on its ".lock" file, held while this lives.
+  /// Two games on one folder would each keep their own progress in memory and save it over
+  /// the other's, so the second one is told the folder is busy instead.
+  class FolderLock {
+   public:
+    enum class State { Held, Busy, Unavailable };
+    explicit FolderLock(const std::filesystem::path& dataDir);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    /// Held; Busy when another program holds it; Unavailable when the folder takes no lock
+    /// file (read-only): the game then runs without one, as it could save nothing anyway.
+    State state() const { return state_; }
+
+   private:
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+  };
+
  private:
   std::filesystem::path dataDir_;  // empty: the XDG folders, looked up at each call
   std::string deviceId_;           // empty: the machine's

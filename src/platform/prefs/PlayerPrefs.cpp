@@ -43,10 +43,9 @@ nlohmann::json& PreferenceStore::Loaded() {
   }
   // Kept aside rather than overwritten by the next change: whoever looks into the fault
   // still finds the file as it was.
-  const auto aside = std::filesystem::path(path.string() + ".unreadable");
-  std::filesystem::rename(path, aside, ec);
+  const std::optional<std::filesystem::path> aside = AtomicFile::KeepAside(path);
   Log::Warning("The preference store " + path.string() + " is unreadable (" + problem + "); " +
-               (ec ? "it could not be moved aside" : "it is kept as " + aside.filename().string()) +
+               (aside ? "it is kept as " + aside->filename().string() : std::string("it could not be moved aside")) +
                " and the game starts with empty preferences");
   return store_;
 }

@@ -20,7 +20,8 @@ FileAnalytics::FileAnalytics(std::filesystem::path folder) : file_(std::move(fol
 void FileAnalytics::CustomEvent(const std::string& name, const Json& parameters) {
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  if (std::filesystem::exists(file_, ec) && std::filesystem::file_size(file_, ec) >= kRotateBytes) {
+  const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+  if (!ec && size >= kRotateBytes) {
     std::filesystem::path older = file_;
     older.replace_extension(".1.jsonl");
     std::filesystem::rename(file_, older, ec);
@@ -31,7 +32,9 @@ void FileAnalytics::CustomEvent(const std::string& name, const Json& parameters)
   line["utc"] = Clock::UtcText(Clock::UtcNow());
   std::ofstream out(file_, std::ios::app | std::ios::binary);
   out << DumpJson(line) << '\n';
-  if (!out) Log::WarnOnce("The analytics events cannot be written to " + file_.string());
+  // A full disk shows only when the line leaves the buffer.
+  out.flush();
+  if (!out) Log::WarnOnce("The analytics events cannot be written to " + file_.string() + "; \"" + name + "\" is lost");
 }
 
 FileAnalytics& InstallFileAnalytics(World& world) {

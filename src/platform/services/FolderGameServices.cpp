@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -44,10 +47,15 @@ std::string FileNameOf(std::string_view name) {
   return out;
 }
 
-bool GoodName(std::string_view name) { return !name.empty() && name.size() <= FolderGameServices::kMaxNameBytes; }
+bool GoodName(std::string_view name) { return FolderGameServices::NameFitsAFolder(name); }
+
+/// How long an operation tries for the folder's lock before it gives up and fails: the
+/// game's frame waits on it, so another program holding the folder must not freeze it.
+constexpr auto kLockPatience = std::chrono::milliseconds(100);
 
 /// Holds a lock on a folder's "lock" file while it lives: shared for reading, exclusive for
 /// a change. Two programs on one machine then never interleave a compare and its write.
+/// Tried for a short while only; held() says whether it was got.
 class FolderLock {
  public:
   FolderLock(const fs::path& dir, bool exclusive) {
@@ -55,12 +63,17 @@ class FolderLock {
     fs::create_directories(dir, ec);
     fd_ = ::open((dir / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) return;
-    while (::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
-      if (errno != EINTR) {
-        ::close(fd_);
-        fd_ = -1;
-        return;
+    const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+    while (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+      if ((errno == EWOULDBLOCK || errno == EINTR) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
       }
+      if (errno == EWOULDBLOCK)
+        Log::Warning("The game services' folder " + dir.string() + " is busy: another program holds its lock");
+      ::close(fd_);
+      fd_ = -1;
+      return;
     }
   }
   ~FolderLock() {
@@ -122,7 +135,12 @@ bool ReadScores(const fs::path& path, std::vector<StoredScore>& out) {
   if (!fs::exists(path, ec)) return true;
   std::string problem;
   const auto j = ReadJson(path, problem);
-  const Json* scores = j ? &(*j)["scores"] : nullptr;
+  const Json* scores = nullptr;
+  if (j) {
+    const auto it = j->find("scores");
+    if (it == j->end()) problem = "it has no \"scores\"";
+    else scores = &*it;
+  }
   if (scores && !scores->is_array()) problem = "\"scores\" is not a list";
   if (scores && scores->is_array()) {
     for (const Json& s : *scores) {
@@ -173,6 +191,10 @@ std::int64_t FolderGameServices::NowMs() const { return Clock::ToUnixMs(world_.S
 void FolderGameServices::Authenticate(std::function<void(bool)> done) {
   const auto op = ServiceOperation::Authenticate;
   bool ok = !answers_.ShouldFail(op);
+  if (ok && !NameFitsAFolder(userName_)) {
+    Log::Error("The player name \"" + userName_ + "\" is too long for the game services' folder");
+    ok = false;
+  }
   if (ok) {
     std::error_code ec;
     fs::create_directories(SavesDir(), ec);
@@ -239,14 +261,17 @@ bool FolderGameServices::WriteStored(const Stored& stored) const {
   return false;
 }
 
+ServiceStatus FolderGameServices::Admit(ServiceOperation op, std::string_view name, ServiceStatus badName) {
+  if (answers_.ShouldFail(op)) return ServiceStatus::Failed;
+  if (!signedIn_) return ServiceStatus::NotAuthenticated;
+  if (!GoodName(name)) return badName;
+  return ServiceStatus::Success;
+}
+
 void FolderGameServices::OpenSavedGame(const std::string& name, std::function<void(ServiceStatus, SavedGame)> done) {
-  const auto op = ServiceOperation::OpenSavedGame;
-  ServiceStatus status = ServiceStatus::Success;
   SavedGame game;
-  if (answers_.ShouldFail(op) || !GoodName(name)) {
-    status = ServiceStatus::Failed;
-  } else if (!signedIn_) {
-    status = ServiceStatus::NotAuthenticated;
+  ServiceStatus status = Admit(ServiceOperation::OpenSavedGame, name, ServiceStatus::Failed);
+  if (status != ServiceStatus::Success) {
   } else if (const FolderLock lock(SavesDir(), true); !lock.held()) {
     status = ServiceStatus::Failed;
   } else if (auto stored = ReadStored(name, status)) {
@@ -258,21 +283,15 @@ void FolderGameServices::OpenSavedGame(const std::string& name, std::function<vo
     if (WriteStored(fresh)) game = fresh.game;
     else status = ServiceStatus::Failed;
   }
-  answers_.Send(op, [status, game = std::move(game), done = std::move(done)] {
+  answers_.Send(ServiceOperation::OpenSavedGame, [status, game = std::move(game), done = std::move(done)] {
     if (done) done(status, game);
   });
 }
 
 void FolderGameServices::ReadSavedGame(const SavedGame& game, std::function<void(ServiceStatus, std::string)> done) {
-  const auto op = ServiceOperation::ReadSavedGame;
-  ServiceStatus status = ServiceStatus::Success;
   std::string bytes;
-  if (answers_.ShouldFail(op)) {
-    status = ServiceStatus::Failed;
-  } else if (!signedIn_) {
-    status = ServiceStatus::NotAuthenticated;
-  } else if (!GoodName(game.name)) {
-    status = ServiceStatus::NotFound;
+  ServiceStatus status = Admit(ServiceOperation::ReadSavedGame, game.name, ServiceStatus::NotFound);
+  if (status != ServiceStatus::Success) {
   } else if (const FolderLock lock(SavesDir(), false); !lock.held()) {
     status = ServiceStatus::Failed;
   } else if (auto stored = ReadStored(game.name, status)) {
@@ -288,32 +307,45 @@ void FolderGameServices::ReadSavedGame(const SavedGame& game, std::function<void
   } else if (status == ServiceStatus::Success) {
     status = ServiceStatus::NotFound;
   }
-  answers_.Send(op, [status, bytes = std::move(bytes), done = std::move(done)]() mutable {
+  answers_.Send(ServiceOperation::ReadSavedGame, [status, bytes = std::move(bytes), done = std::move(done)]() mutable {
     if (done) done(status, std::move(bytes));
   });
 }
 
+void FolderGameServices::RemoveOtherRevisions(const Stored& kept) const {
+  // Revisions a commit cut short (killed between its description and the removal of the
+  // one before) are gone at the next commit instead of lying about for good.
+  const std::string prefix = FileNameOf(kept.game.name) + ".";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(SavesDir(), ec)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(prefix, 0) != 0 || file == kept.BytesFile() || file.size() <= prefix.size() + 6 ||
+        file.compare(file.size() - 6, 6, ".bytes") != 0)
+      continue;
+    const std::string number = file.substr(prefix.size(), file.size() - prefix.size() - 6);
+    if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      fs::remove(entry.path(), ec);
+  }
+}
+
 void FolderGameServices::CommitSavedGame(const SavedGame& game, std::string bytes, std::int64_t totalPlayedMs,
                                          std::string description, std::function<void(ServiceStatus, SavedGame)> done) {
-  const auto op = ServiceOperation::CommitSavedGame;
-  ServiceStatus status = ServiceStatus::Success;
   SavedGame kept;
-  if (answers_.ShouldFail(op)) {
-    status = ServiceStatus::Failed;
+  ServiceStatus status = Admit(ServiceOperation::CommitSavedGame, game.name, ServiceStatus::NotFound);
+  if (status != ServiceStatus::Success) {
   } else if (bytes.size() > kMaxSavedGameBytes) {
     Log::Error("The saved game \"" + game.name + "\" was not committed: " + std::to_string(bytes.size()) +
                " bytes, more than the " + std::to_string(kMaxSavedGameBytes) + " a saved game keeps");
     status = ServiceStatus::Failed;
-  } else if (!signedIn_) {
-    status = ServiceStatus::NotAuthenticated;
-  } else if (!GoodName(game.name)) {
-    status = ServiceStatus::NotFound;
   } else if (const FolderLock lock(SavesDir(), true); !lock.held()) {
     status = ServiceStatus::Failed;
   } else if (auto onDisk = ReadStored(game.name, status)) {
     if (onDisk->game.totalPlayedMs > totalPlayedMs) {
       // Another commit with more play in it got there first: that one is the player's.
       kept = onDisk->game;
+    } else if (onDisk->revision == INT64_MAX) {
+      Log::Error("The saved game \"" + game.name + "\" was not committed: it has no revision number left");
+      status = ServiceStatus::Failed;
     } else {
       Stored next;
       next.game = {game.name, totalPlayedMs, std::move(description), NowMs()};
@@ -327,27 +359,21 @@ void FolderGameServices::CommitSavedGame(const SavedGame& game, std::string byte
         fs::remove(bytesPath, ec);
         status = ServiceStatus::Failed;
       } else {
-        if (onDisk->revision > 0) fs::remove(SavesDir() / onDisk->BytesFile(), ec);
+        RemoveOtherRevisions(next);
         kept = next.game;
       }
     }
   } else if (status == ServiceStatus::Success) {
     status = ServiceStatus::NotFound;  // deleted since it was opened
   }
-  answers_.Send(op, [status, kept = std::move(kept), done = std::move(done)] {
+  answers_.Send(ServiceOperation::CommitSavedGame, [status, kept = std::move(kept), done = std::move(done)] {
     if (done) done(status, kept);
   });
 }
 
 void FolderGameServices::DeleteSavedGame(const SavedGame& game, std::function<void(ServiceStatus)> done) {
-  const auto op = ServiceOperation::DeleteSavedGame;
-  ServiceStatus status = ServiceStatus::Success;
-  if (answers_.ShouldFail(op)) {
-    status = ServiceStatus::Failed;
-  } else if (!signedIn_) {
-    status = ServiceStatus::NotAuthenticated;
-  } else if (!GoodName(game.name)) {
-    status = ServiceStatus::NotFound;
+  ServiceStatus status = Admit(ServiceOperation::DeleteSavedGame, game.name, ServiceStatus::NotFound);
+  if (status != ServiceStatus::Success) {
   } else if (const FolderLock lock(SavesDir(), true); !lock.held()) {
     status = ServiceStatus::Failed;
   } else if (auto stored = ReadStored(game.name, status)) {
@@ -363,7 +389,7 @@ void FolderGameServices::DeleteSavedGame(const SavedGame& game, std::function<vo
   } else if (status == ServiceStatus::Success) {
     status = ServiceStatus::NotFound;
   }
-  answers_.Send(op, [status, done = std::move(done)] {
+  answers_.Send(ServiceOperation::DeleteSavedGame, [status, done = std::move(done)] {
     if (done) done(status);
   });
 }
@@ -371,7 +397,7 @@ void FolderGameServices::DeleteSavedGame(const SavedGame& game, std::function<vo
 void FolderGameServices::ReportScore(const std::string& leaderboard, std::int64_t score,
                                      std::function<void(bool)> done) {
   const auto op = ServiceOperation::ReportScore;
-  bool ok = !answers_.ShouldFail(op) && signedIn_ && GoodName(leaderboard);
+  bool ok = Admit(op, leaderboard, ServiceStatus::Failed) == ServiceStatus::Success;
   if (ok) {
     const FolderLock lock(LeaderboardsDir(), true);
     const fs::path path = LeaderboardsDir() / (FileNameOf(leaderboard) + ".json");
@@ -402,7 +428,7 @@ void FolderGameServices::LoadScores(
     const std::string& leaderboard, int top,
     std::function<void(bool, std::vector<LeaderboardEntry>, std::optional<LeaderboardEntry>)> done) {
   const auto op = ServiceOperation::LoadScores;
-  bool ok = !answers_.ShouldFail(op) && signedIn_ && GoodName(leaderboard);
+  bool ok = Admit(op, leaderboard, ServiceStatus::Failed) == ServiceStatus::Success;
   std::vector<LeaderboardEntry> best;
   std::optional<LeaderboardEntry> own;
   if (ok) {
@@ -421,6 +447,10 @@ void FolderGameServices::LoadScores(
   answers_.Send(op, [ok, best = std::move(best), own = std::move(own), done = std::move(done)]() mutable {
     if (done) done(ok, std::move(best), std::move(own));
   });
+}
+
+bool FolderGameServices::NameFitsAFolder(std::string_view name) {
+  return !name.empty() && name.size() <= kMaxNameBytes && FileNameOf(name).size() <= kMaxFileNameBytes;
 }
 
 FolderGameServices& InstallFolderGameServices(World& world, FolderServicesSettings settings) {

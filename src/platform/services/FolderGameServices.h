@@ -64,8 +64,13 @@ class FolderGameServices final : public GameServices {
   /// The player's login name: $USER, else the account's name, else "player".
   static std::string LoginName();
 
-  /// Longest saved-game and leaderboard names, and the most bytes one saved game keeps.
+  /// Longest saved-game, leaderboard and player names, and the most bytes one saved game
+  /// keeps. A name is also written into file names with its other bytes as %XX: that form
+  /// must fit a file name with room for a revision number.
   static constexpr std::size_t kMaxNameBytes = 100;
+  static constexpr std::size_t kMaxFileNameBytes = 220;
+  /// Whether the folder can keep a player, saved game or leaderboard of this name.
+  static bool NameFitsAFolder(std::string_view name);
   static constexpr std::size_t kMaxSavedGameBytes = 16u << 20;
 
  private:
@@ -76,6 +81,10 @@ class FolderGameServices final : public GameServices {
   /// when it cannot be read.
   std::optional<Stored> ReadStored(const std::string& name, ServiceStatus& status) const;
   bool WriteStored(const Stored& stored) const;
+  void RemoveOtherRevisions(const Stored& kept) const;
+  /// The checks every operation makes first, in one order: a failure the controls ask for,
+  /// a signed-in player, a name the folder can keep (else `badName`).
+  ServiceStatus Admit(ServiceOperation op, std::string_view name, ServiceStatus badName);
   std::int64_t NowMs() const;
 
   World& world_;

@@ -103,6 +103,19 @@ TEST_F(PlayerPrefsTest, CorruptStoreWarnsStartsEmptyAndIsReplacedByTheNextWrite)
   }
 }
 
+TEST_F(PlayerPrefsTest, ASecondUnreadableStoreIsKeptBesideTheFirstNeverOverIt) {
+  const char* damaged[] = {"{\"first\": ", "[\"second\"]"};
+  for (const char* text : damaged) {
+    ASSERT_TRUE(AtomicFile::Write(StorePath(), text));
+    PlayerPrefs::Reload();
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::HasKey("first"));
+    PlayerPrefs::SetInt("gems", 1);
+  }
+  EXPECT_EQ(AtomicFile::Read(dataDir / "prefs.json.unreadable"), damaged[0]);
+  EXPECT_EQ(AtomicFile::Read(dataDir / "prefs.json.unreadable-2"), damaged[1]);
+}
+
 TEST_F(PlayerPrefsTest, LeftoverTemporaryFromACrashedWriteLeavesTheStoreAlone) {
   const std::string leftover = StorePath().string() + ".tmp";
 

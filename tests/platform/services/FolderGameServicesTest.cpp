@@ -453,6 +453,39 @@ TEST_F(FolderGameServicesTest, ADamagedSavedGameIsReportedAndLeftAsItWas) {
   EXPECT_EQ(Engine::AtomicFile::Read(description), "{\"name\": \"slot\", \"totalPlayedMs\": ");
 }
 
+TEST_F(FolderGameServicesTest, FilesLeftDamagedOrHalfDoneAreToldApartAndTidied) {
+  FolderGameServices& services = Install();
+  SignIn(services);
+  Engine::LogCapture log;
+  // A leaderboard file that is an object without its scores (the file every profile shares).
+  fs::create_directories(cloud / "leaderboards");
+  std::ofstream(cloud / "leaderboards" / "meadow.json") << R"({"leaderboard": "meadow"})";
+  ScoresAnswer scores = Scores(services, "meadow", 10);
+  EXPECT_FALSE(scores.Get<0>());
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Error, "meadow.json is unreadable (it has no \"scores\")"));
+
+  // A revision a killed commit left behind goes at the next commit.
+  const SavedGame slot = Open(services, "slot");
+  Commit(services, slot, "one", 1000);
+  fs::path saves;
+  for (const auto& entry : fs::recursive_directory_iterator(cloud))
+    if (entry.path().filename() == "slot.json") saves = entry.path().parent_path();
+  std::ofstream(saves / "slot.7.bytes") << "from a commit cut short";
+  Commit(services, slot, "two", 2000);
+  std::vector<std::string> bytes;
+  for (const auto& entry : fs::directory_iterator(saves))
+    if (entry.path().extension() == ".bytes") bytes.push_back(entry.path().filename().string());
+  EXPECT_EQ(bytes, (std::vector<std::string>{"slot.2.bytes"}));
+  EXPECT_EQ(Read(services, slot).Get<1>(), "two");
+
+  // A player name whose file name would be too long cannot sign in, and says why.
+  FolderGameServices& longName = Install(std::string(90, 'A'));
+  OkAnswer signedIn;
+  longName.Authenticate(signedIn.Callback());
+  EXPECT_FALSE(Await(signedIn).Get<0>());
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Error, "is too long for the game services' folder"));
+}
+
 TEST_F(FolderGameServicesTest, AWorldWithoutServicesInstalledHasNone) {
   EXPECT_EQ(Engine::GameServicesOf(world), nullptr);
   EXPECT_EQ(GameServices::Current(), nullptr);
