@@ -276,8 +276,14 @@ between frames; a wait lets frames pass. When the script ends the run goes on un
   {"touch": "down"|"move"|"up", "at": [x, y],       one finger event at screen pixels
    "finger": 0, "world": false}                     (bottom-left origin), or at a world
                                                     point with "world": true
-  {"stroke": [[x, y], ...], "world": false}         a finger down on the first point, one
-                                                    point a frame, up a frame after the last
+  {"stroke": [[x, y], ...], "world": false,        a finger down on the first point, one
+   "brisk": false}                                  point a frame, up a frame after the last
+                                                    (brisk: up in the frame of the last
+                                                    point, a quick flick released at once)
+  {"key": "Escape"}                                 a key pressed in the next frame: Space,
+                                                    Escape or P
+  {"focus": false}                                  the window loses (false) or gets back
+                                                    (true) the player's attention
   {"spawn": {...object...}}                         build an object as a scene file would
   {"services": {"signIn": true|false}}              the player signs in (answered in a
                                                     later frame, as always) or out now

@@ -131,6 +131,15 @@ TEST(HeadlessRunnerTest, ThePanelsScenarioSlidesAPanelInClicksAndSwitchesTheMood
   EXPECT_EQ(shownMood, 1) << "night";
 }
 
+TEST(HeadlessRunnerTest, ABriskLoopLetGoWithItsClosingPointCatchesTheTarget) {
+  // A loop round the Playground's target whose last point, the one that closes it, comes in
+  // the same frame as the lift: a quick loop let go at once.
+  const ProgramRun run =
+      RunProgram("--headless --scene Playground --frames 40 --script " + kScenarios + "brisk_loop.json --trace -");
+  ASSERT_EQ(run.exitCode, 0) << run.raw;
+  EXPECT_TRUE(run.Has("Target B caught (1)")) << run.raw;
+}
+
 TEST(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameTrace) {
   const std::string args = "--headless --scene Sandbox --frames 3 --seed 7 --script " + kScenarios + "sandbox.json --trace -";
   EXPECT_EQ(RunProgram(args).raw, RunProgram(args).raw);

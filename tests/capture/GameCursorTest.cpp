@@ -219,6 +219,31 @@ TEST_F(GameCursorTest, TheFirstFingerDrivesTheStrokeThroughTheFramePhases) {
   EXPECT_EQ(journal, (std::vector<std::string>{"Bug caught", "Bug missed"}));
 }
 
+TEST_F(GameCursorTest, ABriskLoopReleasedWithItsClosingMoveStillCloses) {
+  // The crossing that closes the loop arrives in the same frame as the release, as a loop
+  // drawn in a fifth of a second and let go at once does: the cursor still sees it.
+  Step();
+  cursor->ResetActivateCursor();
+  AddCatchable("Bug", {1.0f, 0.5f});
+  auto* camera = Engine::Camera::main();
+  auto& touch = Engine::Input::script();
+  touch.Down(0, camera->WorldToScreenPoint({0, 0}));
+  Step();
+  for (Vector2 p : Points{{0, 0}, {2, 0}, {2, 2}, {0, 2}}) {
+    touch.Move(0, camera->WorldToScreenPoint(p));
+    Step();
+  }
+  EXPECT_EQ(loops, 0);
+  touch.Move(0, camera->WorldToScreenPoint({0, 0.5f}));
+  touch.Move(0, camera->WorldToScreenPoint({0, -1}));
+  touch.Up(0, camera->WorldToScreenPoint({0, -1}));
+  Step();
+  EXPECT_EQ(loops, 1) << "the movement of the release frame closes the loop";
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"Bug caught", "Bug missed"}));
+  EXPECT_TRUE(cursor->linePositions.empty()) << "and the lift ends the stroke after it";
+}
+
 TEST_F(GameCursorTest, VibrationStartsOnAndToggleShowsTheMuteIcon) {
   auto& icon = world.CreateObject("VibrateOff");
   cursor->muteIconVibrate = icon.handle();
