@@ -56,6 +56,7 @@ void GameManager::Describe(Engine::Fields& fields) {
   fields.Operation("ResetHealth", &GameManager::ResetHealth);
   fields.Operation("TakeDamage", &GameManager::TakeDamage);
   fields.Operation("ClearActiveCritters", &GameManager::ClearActiveCritters);
+  fields.Operation("ClearField", &GameManager::ClearField);
   fields.Operation("StartInfiniteMode", &GameManager::StartInfiniteMode);
   fields.Operation("StopInfiniteMode", &GameManager::StopInfiniteMode);
   fields.Operation("GiveUp", &GameManager::GiveUp);
@@ -223,6 +224,11 @@ void GameManager::ClearActiveCritters() {
   if (LevelManager* lm = levelManager.Get()) lm->ClearCritters();
   activeCritterList = {};
   lastCrittersCaughtList = {};
+}
+
+void GameManager::ClearField() {
+  ClearActiveCritters();
+  LevelManager::ClearArtifacts.Raise();
 }
 
 // Modes.

@@ -81,6 +81,8 @@ class GameManager : public Singleton<GameManager> {
   int GetActiveCritterCount() const;
   /// Switches every active critter off and empties the level's and the game's lists.
   void ClearActiveCritters();
+  /// A game over and left: its critters off the field and its webs and fire gone.
+  void ClearField();
   const std::vector<std::shared_ptr<CritterData>>& GetLastCrittersCaught() const { return lastCrittersCaughtList; }
 
   // Modes.

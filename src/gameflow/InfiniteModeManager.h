@@ -61,6 +61,8 @@ class InfiniteModeManager : public Singleton<InfiniteModeManager> {
 
  private:
   void SpawnNextLevel();
+  /// Shows the running clock (with the time left) or hides it.
+  void ShowClock(bool on);
   void BuildPicker(int start);
   void OnCritterCaptured(Critter* critter);
   void OnTakeDamage(Critter* critter);

@@ -8,6 +8,7 @@
 #include "interface/LevelSelectTouch.h"
 #include "interface/PopupManager.h"
 #include "interface/SavesHeldNotice.h"
+#include "interface/ScreenBackground.h"
 #include "interface/ScrollingBackground.h"
 #include "interface/TweenToPos.h"
 #include "interface/UIController.h"
@@ -32,5 +33,6 @@ void RegisterInterfaceTypes(Engine::TypeRegistry& types) {
   types.AddComponent<SavesHeldNotice>();
   types.AddComponent<FullScreenBackground>();
   types.AddComponent<ScrollingBackground>();
+  types.AddComponent<ScreenBackground>();
   types.AddComponent<LevelSelectTouch>();
 }
