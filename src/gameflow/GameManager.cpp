@@ -235,9 +235,9 @@ void GameManager::ClearField() {
 
 void GameManager::GiveUp() {
   if (currentMode == GameModes::levels) {
-    if (LevelManager* levels = LevelManager::Instance()) levels->End(true);
+    if (LevelManager* levels = LevelManager::Instance()) levels->GiveUp();
   } else if (currentMode == GameModes::Infinite) {
-    if (InfiniteModeManager* mode = InfiniteModeManager::Instance()) mode->End(false);
+    if (InfiniteModeManager* mode = InfiniteModeManager::Instance()) mode->GiveUp();
   }
 }
 

@@ -88,8 +88,8 @@ class GameManager : public Singleton<GameManager> {
   // Modes.
   void StartInfiniteMode();
   void StopInfiniteMode() { currentMode = GameModes::None; }
-  /// The in-game back button: a level is lost, an endless run ends with its time; in the
-  /// menus nothing happens.
+  /// The player leaves the game being played (the pause panel's confirmed "Give up"): a
+  /// level ends given up, an endless run ends with its time; in the menus nothing happens.
   void GiveUp();
 
   // Reinforced net.

@@ -8,6 +8,8 @@
 #include "gameflow/LightManager.h"
 #include "gameflow/LightTweenScript.h"
 #include "gameflow/MusicManager.h"
+#include "gameflow/MuteSwitch.h"
+#include "gameflow/PauseMenu.h"
 #include "gameflow/PowerupManager.h"
 #include "platform/core/reflection/TypeRegistry.h"
 
@@ -21,6 +23,8 @@ void RegisterGameflowTypes(Engine::TypeRegistry& types) {
   types.AddComponent<InfiniteModeManager>();
   types.AddComponent<InfiniteModeMenu>();
   types.AddComponent<PowerupManager>();
+  types.AddComponent<PauseMenu>();
+  types.AddComponent<MuteSwitch>();
   types.AddAsset<LevelScriptableObject>();
   types.AddEvent("HealthLostDelegate", GameManager::HealthLostDelegate);
   types.AddEvent("NoHealthDelegate", GameManager::NoHealthDelegate);

@@ -25,7 +25,8 @@ using Engine::Vector2;
 void InfiniteModeManager::Describe(Engine::Fields& fields) {
   fields("spawnableLevels", spawnableLevels)("selectionPoolSize", selectionPoolSize)(
       "crittersCapIncrement", crittersCapIncrement)("levelIncrease", levelIncrease)("timeText", timeText)(
-      "remainingTimeText", remainingTimeText)("onGameOver", onGameOver)("leaderboardID", leaderboardID);
+      "remainingTimeText", remainingTimeText)("gameOverTitle", gameOverTitle)("onGameOver", onGameOver)(
+      "leaderboardID", leaderboardID);
   fields.State("totalCrittersCaptured", totalCrittersCaptured);
   fields.State("remainingTime", remainingTime);
   fields.State("playerLiveTime", playerLiveTime);
@@ -33,6 +34,7 @@ void InfiniteModeManager::Describe(Engine::Fields& fields) {
   fields.State("running", enabled());
   fields.Operation("Begin", &InfiniteModeManager::Begin);
   fields.Operation("End", &InfiniteModeManager::End);
+  fields.Operation("GiveUp", &InfiniteModeManager::GiveUp);
   fields.Operation("SetNextBackground", &InfiniteModeManager::SetNextBackground);
 }
 
@@ -137,11 +139,19 @@ void InfiniteModeManager::End(bool /*didPlayerDie*/) {
   if (GameCursor* cursor = GameCursor::Instance()) cursor->DeactivateCursor();
   ShowClock(false);
   if (Engine::Text* text = timeText.Get()) text->text = "Time: " + TimeText::Seconds(playerLiveTime);
+  if (Engine::Text* title = gameOverTitle.Get()) title->text = givingUp_ ? "Run given up" : "Time's up!";
   onGameOver.Invoke();
   LeaderboardManager::SubmitScore(LeaderboardManager::MillisecondsScore(playerLiveTime), leaderboardID);
   if (game) game->StopInfiniteMode();
   SetEnabled(false);
   if (!infiniteEnd.Empty()) infiniteEnd.Raise(playerLiveTime);
+}
+
+void InfiniteModeManager::GiveUp() {
+  if (!enabled()) return;  // no run is on
+  givingUp_ = true;
+  End(false);
+  givingUp_ = false;
 }
 
 void InfiniteModeManager::SetNextBackground() {

@@ -1,5 +1,7 @@
 #include "interface/InterfaceTypes.h"
 
+#include "interface/BackKey.h"
+#include "interface/ConfirmAction.h"
 #include "interface/ConfirmationScreen.h"
 #include "interface/FullScreenBackground.h"
 #include "interface/LeaderboardScreen.h"
@@ -29,6 +31,9 @@ void RegisterInterfaceTypes(Engine::TypeRegistry& types) {
   types.AddComponent<LeaderboardScreen>();
   types.AddComponent<TutorialHandler>();
   types.AddComponent<ConfirmationScreen>();
+  types.AddComponent<ConfirmAction>();
+  types.AddComponent<QuitGame>();
+  types.AddComponent<BackKey>();
   types.AddComponent<PopupManager>();
   types.AddComponent<SavesHeldNotice>();
   types.AddComponent<FullScreenBackground>();

@@ -32,7 +32,7 @@ to_px() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d\n", 270 + x * 48, 480 -
 move() { read -r px py < <(to_px "$1" "$2"); xdotool mousemove --window "$wid" "$px" "$py"; sleep 0.02; }
 
 import -window "$wid" "$out/menu.png"
-tap_ui 540 860 0.8                   # Play: the level selection, level 1 set up behind it
+tap_ui 540 950 0.8                   # Play: the level selection, level 1 set up behind it
 play_at=$(date +%s.%N)
 import -window "$wid" "$out/tutorial.png"
 tap_ui 540 520 0.5                   # the tutorial's Next

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Cursor;
 
 namespace Engine {
 
@@ -16,7 +18,9 @@ class World;
 /// The game's window: portrait, resizable, high-DPI aware, with the picture letterboxed to a
 /// phone's 9:16 so the game looks the same on any desktop. It turns the window's mouse and
 /// touch events into the game's touches (one stream at a time, never both) and draws the
-/// world each frame. One window per process.
+/// world each frame. The desktop's conventions hold: F11 or Alt+Enter toggles full screen,
+/// the arrow pointer always shows, and losing the player's attention is said to the game
+/// (Application::FocusChanged). One window per process.
 class GameWindow {
  public:
   /// Opens the window at about width x height window points (0: a size that fits the
@@ -38,6 +42,11 @@ class GameWindow {
   void WaitForFrameEnd(double frameStart, double frameSeconds) const;
   /// The name of the renderer in use ("software", "opengl", ...).
   std::string rendererName() const;
+  /// The picture the desktop shows for the window (its task bar, its switcher): an SVG
+  /// drawn at 128 x 128. False, with a warning, when it cannot be drawn.
+  bool SetIcon(const std::filesystem::path& svg);
+  /// Full screen at the desktop's resolution, or back to the window.
+  void ToggleFullScreen();
 
  private:
   GameWindow() = default;
@@ -48,6 +57,8 @@ class GameWindow {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Cursor* arrow_ = nullptr;
+  static constexpr int kIconSize = 128;
   std::unique_ptr<SdlRenderBackend> backend_;
   const World* world_ = nullptr;  // the world the events went to last; only compared
   bool vsync_ = false;
