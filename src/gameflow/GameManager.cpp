@@ -88,6 +88,7 @@ void GameManager::Start() {
 void GameManager::ResetHealth() {
   const bool reinforced = reinforcedNetEnabled;
   currentPlayerLives_ = reinforced ? reinforcedPlayerLives : totalPlayerLives;
+  startingPlayerLives_ = currentPlayerLives_;
   for (std::size_t i = 0; i < healthImages.size(); ++i) {
     Engine::GameObject* image = healthImages[i].Get();
     if (!image) continue;
@@ -186,6 +187,7 @@ void GameManager::AssignBugsToCursor(const std::vector<Critter*>& bugList) {
   for (Critter* c : bugList) {
     if (c) activeCritterList.push_back(c->handleAs<Critter>());
   }
+  CrittersJoined.Raise();
 }
 
 void GameManager::AddNewActiveCritter(Critter* critter) {
@@ -196,6 +198,7 @@ void GameManager::AddNewActiveCritter(Critter* critter) {
 
 void GameManager::AddNewActiveCritter(const std::vector<Critter*>& critters) {
   for (Critter* c : critters) AddNewActiveCritter(c);
+  CrittersJoined.Raise();
 }
 
 void GameManager::RemoveFromActiveCritterList(Critter* critter) {

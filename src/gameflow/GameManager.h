@@ -39,6 +39,9 @@ class GameManager : public Singleton<GameManager> {
   static inline OnNoHealthDelegate NoHealthDelegate;
   /// Raised on every life lost, in every mode.
   static inline OnHealthLostDelegate HealthLostDelegate;
+  /// Raised when critters come into play (a level begun, an endless run's next group), once
+  /// they are on the active list.
+  static inline Engine::Event<> CrittersJoined;
 
   /// Lives without the reinforced net, and with it.
   static constexpr int totalPlayerLives = 3;
@@ -52,6 +55,8 @@ class GameManager : public Singleton<GameManager> {
   std::vector<std::shared_ptr<CritterData>> lastCrittersCaughtList;
   bool reinforcedNetEnabled = false;
   int currentPlayerLives() const { return currentPlayerLives_; }
+  /// The lives the game being played (or the last one) started with: 3, or 5 with the net.
+  int startingPlayerLives() const { return startingPlayerLives_; }
 
   // Settings.
   /// The health images, index 0 first; five are expected.
@@ -110,6 +115,7 @@ class GameManager : public Singleton<GameManager> {
   Engine::Light2D* FlashLight();
 
   int currentPlayerLives_ = 0;
+  int startingPlayerLives_ = totalPlayerLives;
   // The flash of a lost life, and the light's look to return to.
   Engine::Handle<Engine::Light2D> flashLight_;
   float lightRestIntensity_ = 1.0f;

@@ -9,6 +9,7 @@
 #include "gameflow/LightTweenScript.h"
 #include "gameflow/MusicManager.h"
 #include "gameflow/MuteSwitch.h"
+#include "gameflow/NewCritterCard.h"
 #include "gameflow/PauseMenu.h"
 #include "gameflow/PowerupManager.h"
 #include "platform/core/reflection/TypeRegistry.h"
@@ -25,9 +26,11 @@ void RegisterGameflowTypes(Engine::TypeRegistry& types) {
   types.AddComponent<PowerupManager>();
   types.AddComponent<PauseMenu>();
   types.AddComponent<MuteSwitch>();
+  types.AddComponent<NewCritterCard>();
   types.AddAsset<LevelScriptableObject>();
   types.AddEvent("HealthLostDelegate", GameManager::HealthLostDelegate);
   types.AddEvent("NoHealthDelegate", GameManager::NoHealthDelegate);
+  types.AddEvent("CrittersJoined", GameManager::CrittersJoined);
   types.AddEvent("levelEnd", LevelManager::levelEnd);
   types.AddEvent("ClearArtifacts", LevelManager::ClearArtifacts);
   types.AddEvent("infiniteEnd", InfiniteModeManager::infiniteEnd);

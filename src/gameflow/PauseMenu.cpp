@@ -21,6 +21,7 @@ bool GameInProgress() {
 void PauseMenu::Describe(Engine::Fields& fields) {
   fields("pausePanel", pausePanel);
   fields.State("paused", paused_);
+  fields.State("holds", holds_);
   fields.Operation("Pause", &PauseMenu::Pause);
   fields.Operation("Resume", &PauseMenu::Resume);
   fields.Operation("TogglePause", &PauseMenu::TogglePause);
@@ -31,10 +32,15 @@ void PauseMenu::Describe(Engine::Fields& fields) {
 void PauseMenu::OnEnable() { ListenWhileEnabled(Engine::Application::FocusChanged, &PauseMenu::OnFocus); }
 
 void PauseMenu::OnDisable() {
-  // The in-game interface never goes while paused; if it does, the game must not stay frozen.
+  // The in-game interface never goes while the game stands still; if it does, the game must
+  // not stay frozen.
   if (paused_) {
-    Unpause();
+    paused_ = false;
     if (UIPanelTween* panel = pausePanel.Get()) panel->TweenHide();
+  }
+  if (holds_ > 0) {
+    holds_ = 1;
+    Release();
   }
 }
 
@@ -48,9 +54,8 @@ void PauseMenu::OnFocus(bool focused) {
   if (!focused) Pause();
 }
 
-void PauseMenu::Pause() {
-  if (paused_ || !GameInProgress()) return;
-  paused_ = true;
+void PauseMenu::Hold() {
+  if (holds_++ > 0) return;
   timeScale_ = Engine::Time::timeScale();
   Engine::Time::SetTimeScale(0.0f);
   if (GameCursor* cursor = GameCursor::Instance()) {
@@ -58,19 +63,26 @@ void PauseMenu::Pause() {
     cursor->InputEnd();
     cursor->gameObject().SetActive(false);
   }
-  if (UIPanelTween* panel = pausePanel.Get()) panel->TweenShow();
-  Engine::Log::Info("Game paused");
 }
 
-void PauseMenu::Unpause() {
-  paused_ = false;
+void PauseMenu::Release() {
+  if (holds_ == 0 || --holds_ > 0) return;
   Engine::Time::SetTimeScale(timeScale_);
   if (GameCursor* cursor = GameCursor::Instance(); cursor && GameInProgress()) cursor->gameObject().SetActive(true);
 }
 
+void PauseMenu::Pause() {
+  if (paused_ || !GameInProgress()) return;
+  paused_ = true;
+  Hold();
+  if (UIPanelTween* panel = pausePanel.Get()) panel->TweenShow();
+  Engine::Log::Info("Game paused");
+}
+
 void PauseMenu::Resume() {
   if (!paused_) return;
-  Unpause();
+  paused_ = false;
+  Release();
   if (UIPanelTween* panel = pausePanel.Get()) panel->TweenHide();
   Engine::Log::Info("Game resumed");
 }

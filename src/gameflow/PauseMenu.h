@@ -18,6 +18,9 @@ class PauseMenu : public Engine::Component {
   Engine::Handle<UIPanelTween> pausePanel;
 
   bool paused() const { return paused_; }
+  /// Whether the game stands still, for the pause panel or for something shown over the
+  /// game (a new critter's card).
+  bool held() const { return holds_ > 0; }
 
   /// Stops the game being played and shows the panel; outside a game, or paused already,
   /// nothing happens.
@@ -29,6 +32,10 @@ class PauseMenu : public Engine::Component {
   void Restart();
   /// Ends the game as given up (the confirmation has been asked for by then).
   void GiveUp();
+  /// Stops the game under something shown over it, without the pause panel; each Hold is
+  /// undone by one Release, and the game runs again once none is left.
+  void Hold();
+  void Release();
 
   void Describe(Engine::Fields& fields) override;
 
@@ -39,9 +46,8 @@ class PauseMenu : public Engine::Component {
 
  private:
   void OnFocus(bool focused);
-  /// Time runs again and the finger may draw again; the panel is left to the caller.
-  void Unpause();
 
   bool paused_ = false;
+  int holds_ = 0;           // the pause panel's and others', while the game stands still
   float timeScale_ = 1.0f;  // the time scale the pause stopped
 };

@@ -6,6 +6,7 @@
 #include "interface/FullScreenBackground.h"
 #include "interface/LeaderboardScreen.h"
 #include "interface/LevelScreenTween.h"
+#include "interface/LevelStatus.h"
 #include "interface/TutorialHandler.h"
 #include "interface/LevelSelectTouch.h"
 #include "interface/PopupManager.h"
@@ -27,6 +28,8 @@ void RegisterInterfaceTypes(Engine::TypeRegistry& types) {
   types.AddComponent<UITweenToggle>();
   types.AddComponent<TweenToPos>();
   types.AddComponent<LevelScreenTween>();
+  types.AddComponent<LevelStatusText>();
+  types.AddComponent<LevelResultDisplay>();
   types.AddComponent<ViewSelectedLevel>();
   types.AddComponent<LeaderboardScreen>();
   types.AddComponent<TutorialHandler>();
