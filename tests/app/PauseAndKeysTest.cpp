@@ -129,6 +129,7 @@ TEST_F(PauseAndKeysTest, AnEndlessRunPausesAndIsGivenUpWithItsTime) {
   Click("/Canvas/Panels/Menu/Card/Endless");
   Seconds(0.6);
   Click("/Canvas/Panels/Endless/Card/Start");
+  DismissCritterCards();
   Seconds(2.0);
   Press(Engine::Key::P);
   const auto& endless = *world().Find("/Game")->GetComponent<InfiniteModeManager>();

@@ -21,6 +21,7 @@ class ScreensAfterAGameTest : public MainScene {
     Click("/Canvas/Panels/Menu/Card/Endless");
     Seconds(0.6);
     Click("/Canvas/Panels/Endless/Card/Start");
+    DismissCritterCards();
     Seconds(10.5);  // nothing caught: the clock runs out
     ASSERT_TRUE(Showing("/Canvas/Panels/Endless Over"));
   }
@@ -49,6 +50,7 @@ TEST_F(ScreensAfterAGameTest, TheEndlessClockShowsInARunAndNowhereElse) {
   Click("/Canvas/Panels/Menu/Card/Endless");
   Seconds(0.6);
   Click("/Canvas/Panels/Endless/Card/Start");
+  DismissCritterCards();
   Seconds(1.0);
   EXPECT_TRUE(Showing("/Canvas/Panels/Gameplay/Clock")) << "the run's own clock";
   Seconds(9.5);

@@ -66,6 +66,10 @@ class MainScene : public ::testing::Test {
     EXPECT_TRUE(outcome.error.empty()) << outcome.error;
   }
   void Click(const std::string& path) { Call(path, "Button.Click"); }
+  /// Taps "Got it" on the cards of species new to this fresh install, as a player would.
+  void DismissCritterCards() {
+    for (int i = 0; i < 10 && Showing("/Canvas/Critter Card"); ++i) Click("/Canvas/Critter Card/Card/Got it");
+  }
 
   /// The picture as the player sees it now.
   std::unique_ptr<Engine::OffscreenTarget> Picture(int width = 270, int height = 480) {
