@@ -17,12 +17,15 @@
 #include "platform/core/World.h"
 #include "platform/core/reflection/Fields.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/SystemPreferences.h"
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiTween.h"
 
 namespace {
 constexpr const char* kTutorialKey = "tutorial";
@@ -33,6 +36,8 @@ constexpr float kFlashIntensity = 1.5f;
 constexpr Engine::Color kFlashColour{1, 0, 0, 1};
 constexpr Engine::Vector2 kShakeStrength{0.7f, 0.7f};
 constexpr float kShakeSeconds = 0.2f;
+// How strongly the edges go red, at the height of the gentle feedback.
+constexpr float kVignetteAlpha = 0.75f;
 
 Engine::TweenSettings Eased(float seconds) {
   Engine::TweenSettings s;
@@ -45,7 +50,7 @@ Engine::TweenSettings Eased(float seconds) {
 void GameManager::Describe(Engine::Fields& fields) {
   fields("healthImages", healthImages)("rnActiveText", rnActiveText)("reinforcedNetButton", reinforcedNetButton)(
       "reinforcedNet", reinforcedNet)("sceneBackgroundRenderer", sceneBackgroundRenderer)(
-      "sceneForegroundRenderer", sceneForegroundRenderer)("tutScreen", tutScreen);
+      "sceneForegroundRenderer", sceneForegroundRenderer)("tutScreen", tutScreen)("damageVignette", damageVignette);
   fields.State("currentMode", currentMode);
   fields.State("currentPlayerLives", currentPlayerLives_);
   fields.State("reinforcedNetEnabled", reinforcedNetEnabled);
@@ -130,7 +135,48 @@ Engine::Light2D* GameManager::FlashLight() {
   return nullptr;
 }
 
+bool GameManager::ReduceFlashing() {
+  if (Engine::PlayerPrefs::HasKey(kReduceFlashingKey)) return Engine::PlayerPrefs::GetInt(kReduceFlashingKey) > 0;
+  return Engine::SystemPreferences::ReduceMotion();
+}
+
 void GameManager::FlashAndShake() {
+  if (ReduceFlashing() && damageVignette) {
+    FlashVignette();
+  } else {
+    FlashLightRed();
+  }
+  if (Engine::GameObject* camera = mainCamera.Get()) {
+    // Around where the camera rests, not where a shake still running has pushed it.
+    cameraShake_.Cancel();
+    cameraShake_ = Engine::Tween::Shake(camera->transform(), kShakeStrength, kShakeSeconds);
+  }
+}
+
+void GameManager::FlashVignette() {
+  Engine::Image* vignette = damageVignette.Get();
+  if (!vignette) return;
+  // Red creeping in from the edges and out again, as long as the flash would last; the
+  // middle of the field, where the player looks, never changes.
+  vignette->gameObject().SetActive(true);
+  vignetteFade_.Stop();
+  vignette->color = {kFlashColour.r, kFlashColour.g, kFlashColour.b, 0.0f};
+  const Engine::Handle<Engine::Image> image = damageVignette;
+  Engine::TweenSettings in = Eased(kFlashSeconds);
+  in.onComplete = [image, self = handleAs<GameManager>()] {
+    Engine::Image* shown = image.Get();
+    if (!shown) return;
+    Engine::TweenSettings out = Eased(kFlashSeconds);
+    out.onComplete = [image] {
+      if (Engine::Image* faded = image.Get()) faded->gameObject().SetActive(false);
+    };
+    auto back = Engine::UiTween::Colour(*shown, {kFlashColour.r, kFlashColour.g, kFlashColour.b, 0.0f}, out);
+    if (GameManager* game = self.Get()) game->vignetteFade_ = back;
+  };
+  vignetteFade_ = Engine::UiTween::Colour(*vignette, {kFlashColour.r, kFlashColour.g, kFlashColour.b, kVignetteAlpha}, in);
+}
+
+void GameManager::FlashLightRed() {
   Engine::Light2D* light = flashLight_.Get();
   const bool flashing = light && (flashIntensity_.running() || flashColour_.running());
   if (!flashing) {
@@ -166,11 +212,6 @@ void GameManager::FlashAndShake() {
     light->color = restColour;
     flashColour_ = Engine::Tween::Colour(*light, "color", getColour, setColour,
                                          {kFlashColour.r, kFlashColour.g, kFlashColour.b, restColour.a}, red);
-  }
-  if (Engine::GameObject* camera = mainCamera.Get()) {
-    // Around where the camera rests, not where a shake still running has pushed it.
-    cameraShake_.Cancel();
-    cameraShake_ = Engine::Tween::Shake(camera->transform(), kShakeStrength, kShakeSeconds);
   }
 }
 

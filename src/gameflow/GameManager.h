@@ -14,6 +14,7 @@ namespace Engine {
 class GameObject;
 class Light2D;
 class Button;
+class Image;
 class SpriteRenderer;
 }  // namespace Engine
 
@@ -68,6 +69,12 @@ class GameManager : public Singleton<GameManager> {
   Engine::Handle<Engine::SpriteRenderer> sceneBackgroundRenderer;
   Engine::Handle<Engine::SpriteRenderer> sceneForegroundRenderer;
   Engine::Handle<Engine::GameObject> tutScreen;
+  /// The gentle damage feedback: a picture red at the screen's edges, faded in and out over
+  /// the field in place of the red flash while flashing is reduced.
+  Engine::Handle<Engine::Image> damageVignette;
+  /// The preference that reduces flashing (1 on, 0 off); without it, the desktop's choice.
+  static constexpr const char* kReduceFlashingKey = "reduceFlashing";
+  static bool ReduceFlashing();
 
   // Lives and damage.
   /// Full lives for a new level or endless run: 5 with the reinforced net armed, else 3.
@@ -112,6 +119,8 @@ class GameManager : public Singleton<GameManager> {
 
  private:
   void FlashAndShake();
+  void FlashLightRed();
+  void FlashVignette();
   Engine::Light2D* FlashLight();
 
   int currentPlayerLives_ = 0;
@@ -123,4 +132,5 @@ class GameManager : public Singleton<GameManager> {
   Engine::TweenHandle flashIntensity_;
   Engine::TweenHandle flashColour_;
   Engine::TweenHandle cameraShake_;
+  Engine::TweenHandle vignetteFade_;
 };

@@ -7,6 +7,7 @@
 #include "gameflow/LevelScriptableObject.h"
 #include "gameflow/LightManager.h"
 #include "gameflow/LightTweenScript.h"
+#include "gameflow/LoopHint.h"
 #include "gameflow/MusicManager.h"
 #include "gameflow/MuteSwitch.h"
 #include "gameflow/NewCritterCard.h"
@@ -27,6 +28,7 @@ void RegisterGameflowTypes(Engine::TypeRegistry& types) {
   types.AddComponent<PauseMenu>();
   types.AddComponent<MuteSwitch>();
   types.AddComponent<NewCritterCard>();
+  types.AddComponent<LoopHint>();
   types.AddAsset<LevelScriptableObject>();
   types.AddEvent("HealthLostDelegate", GameManager::HealthLostDelegate);
   types.AddEvent("NoHealthDelegate", GameManager::NoHealthDelegate);

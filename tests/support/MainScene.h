@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +28,9 @@ namespace TestSupport {
 class MainScene : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The desktop's own settings are this test's: none, whatever the machine's user chose.
+    if (const char* was = std::getenv("XDG_CONFIG_HOME")) savedConfigHome_ = was;
+    ::setenv("XDG_CONFIG_HOME", (dataDir / "config").c_str(), 1);
     CommandLine options;
     options.headless = true;
     options.scene = "Main";
@@ -35,7 +40,11 @@ class MainScene : public ::testing::Test {
     ASSERT_TRUE(session.Start(options, "Main"));
     Step(3);  // everything has started
   }
-  void TearDown() override { session.world().Clear(); }
+  void TearDown() override {
+    session.world().Clear();
+    if (savedConfigHome_) ::setenv("XDG_CONFIG_HOME", savedConfigHome_->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+  }
   ~MainScene() override {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
@@ -97,6 +106,9 @@ class MainScene : public ::testing::Test {
                                   ("critterloop-main-" + std::to_string(::getpid()) + "-" +
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
   GameSession session;
+
+ private:
+  std::optional<std::string> savedConfigHome_;
 };
 
 }  // namespace TestSupport
