@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/reflection/Fields.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 void LevelStatusText::Describe(Engine::Fields& fields) { fields("text", text)("plate", plate); }
@@ -43,11 +44,18 @@ void LevelResultDisplay::OnEnable() {
   if (Engine::Text* time = timeText.Get()) time->text = "Time: " + TimeText::Seconds(levels->levelRunTime);
   const int began = game->startingPlayerLives();
   const int left = game->currentPlayerLives();
+  // The hearts shown stand in a row centred where the whole row of slots is.
+  const Engine::RectTransform* first = hearts.size() > 1 && hearts[0] ? hearts[0]->rectTransform() : nullptr;
+  const Engine::RectTransform* second = hearts.size() > 1 && hearts[1] ? hearts[1]->rectTransform() : nullptr;
+  const float step = first && second ? second->anchoredPosition.x - first->anchoredPosition.x : 0.0f;
+  const float middle = first ? first->anchoredPosition.x + step * static_cast<float>(hearts.size() - 1) / 2.0f : 0.0f;
   for (std::size_t i = 0; i < hearts.size(); ++i) {
     Engine::Image* heart = hearts[i].Get();
     if (!heart) continue;
     const int n = static_cast<int>(i);
     heart->gameObject().SetActive(n < began);
     heart->sprite = n < left ? fullHeart : emptyHeart;
+    if (Engine::RectTransform* place = heart->rectTransform(); place && step != 0.0f)
+      place->anchoredPosition.x = middle + step * (static_cast<float>(n) - static_cast<float>(began - 1) / 2.0f);
   }
 }

@@ -80,10 +80,11 @@ count() {
   /usr/bin/convert "$1" -crop "$((2 * half))x$((2 * half))+$((px - half))+$((py - half))" +repage \
     -fuzz "$6" -transparent "$5" -alpha extract -negate -format '%[fx:round(mean*w*h)]' info:
 }
-# The won panel's cream card over the middle of the field.
+# The won panel's cream card over the middle of the field (its time, hearts and Next button
+# take up part of the box).
 card=$(( $(count "$out/won.png" 540 960 200 '#f9ecd0' 8%) - $(count "$out/select.png" 540 960 200 '#f9ecd0' 8%) ))
 echo "card pixels: $card"
-[ "$card" -ge 20000 ] || { echo "no won panel"; exit 1; }
+[ "$card" -ge 15000 ] || { echo "no won panel"; exit 1; }
 
 stop_game "$out/game.log"
 echo "pictures: $out/menu.png select.png level.png net.png won.png"

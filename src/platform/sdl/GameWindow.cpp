@@ -196,6 +196,12 @@ void GameWindow::ToggleFullScreen() {
 }
 
 bool GameWindow::SetIcon(const std::filesystem::path& svg) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(svg, ec)) {
+    // Content of its own without the icon (a test's, a modder's): the desktop's default.
+    Log::Info("The window has the desktop's default icon: there is no " + svg.string());
+    return false;
+  }
   SDL_RWops* stream = SDL_RWFromFile(svg.string().c_str(), "rb");
   SDL_Surface* icon = stream ? IMG_LoadSizedSVG_RW(stream, kIconSize, kIconSize) : nullptr;
   if (stream) SDL_RWclose(stream);
