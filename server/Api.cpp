@@ -275,10 +275,12 @@ ApiAnswer Api::SignOut(std::string_view authorization) {
 }
 
 ApiAnswer Api::Open(const std::string& player, std::string_view text) {
-  const json body = Requests::Object(text, {"name"});
+  const json body = Requests::Object(text, {"name", "modifiedMs"});
   const std::string name = Requests::Name(body, "name", NameKind::SavedGame);
+  // A game made here is dated by the device's clock, as its commits are.
+  const std::int64_t modified = Requests::Integer(body, "modifiedMs", 0, Requests::kMaxExactInteger, NowMs());
   const RedisReply game =
-      Checked(Connection().Run(kOpen, {Keys::SavedGame(player, name)}, {name, std::to_string(NowMs())}));
+      Checked(Connection().Run(kOpen, {Keys::SavedGame(player, name)}, {name, std::to_string(modified)}));
   return Ok(json{{"game", GameOf(game.elements, 0)}});
 }
 

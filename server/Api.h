@@ -39,10 +39,10 @@ struct ApiAnswer {
 ///
 ///   POST /v1/signin         {"player", "secret"}                     {"player", "token", "created"}
 ///   POST /v1/signout                                                 {}
-///   POST /v1/saves/open     {"name"}                                 {"game"}
+///   POST /v1/saves/open     {"name", "modifiedMs"?}                  {"game"}
 ///   POST /v1/saves/read     {"name"}                                 {"game", "bytes"} | 404
 ///   POST /v1/saves/commit   {"name", "bytes", "totalPlayedMs",       {"game", "kept"} | 404
-///                            "description", "modifiedMs", "commit"}
+///                            "description", "modifiedMs"?, "commit"}
 ///   POST /v1/saves/delete   {"name"}                                 {} | 404
 ///   POST /v1/scores/submit  {"leaderboard", "score", "post"}         {"best"}
 ///   POST /v1/scores/load    {"leaderboard", "top"}                   {"top", "player"}
