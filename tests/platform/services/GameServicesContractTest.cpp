@@ -257,6 +257,7 @@ TEST_P(GameServicesContract, AnswersOnTheirWayAreDroppedWhenTheWorldOrItsService
   // An answer that puts new services in place ends the delivery of the old ones' answers.
   GameServices& first = Install();
   first.Authenticate([&](bool) { Install("ben"); });
+  Settle(world);  // the online answers in the order asked, both in the next frame
   first.Authenticate([&](bool) { called = true; });
   Step(2);
   EXPECT_FALSE(called) << "the replaced services' second answer";
