@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
   httplib::Server server;
   server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   server.set_payload_max_length(api.maxBodyBytes());
+  // An answer's head and body go out as they are written: without this the two halves wait
+  // on each other (Nagle's rule against the client's delayed acknowledgement), 40 ms a request.
+  server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(1000);
   server.set_keep_alive_timeout(2);
   server.set_read_timeout(10, 0);

@@ -256,12 +256,15 @@ void MemoryRun(TestSupport::OnlineServers& servers, int players) {
   // One real hash, for its length; every account holds one of the same size.
   const std::string hash = peek.Text({"ECHO", std::string(97, '$')});
   const long long before = UsedMemory(port);
+  std::string aSession;
   {
     Pipeline pipe(port);
     for (int i = 0; i < players; ++i) {
       const std::string p = PlayerName(i);
       pipe.Add({"HSET", "cl:{" + p + "}:account", "secret", hash, "createdMs", "1798207623648"});
-      pipe.Add({"SET", "cl:session:" + Digest(RandomToken()), p, "EX", "2592000"});
+      const std::string session = "cl:session:" + Digest(RandomToken());
+      if (i == 1) aSession = session;
+      pipe.Add({"SET", session, p, "EX", "2592000"});
       for (const char* game : {"CritterSaveDataTest.sav", "statistics.sav", "savedPurchases.sav"})
         pipe.Add({"HSET", "cl:{" + p + "}:save:" + game, "name", game, "playedMs", "3600000", "description",
                   "Saved at: 24/12/2026 10:00:00", "modifiedMs", "1798207623648", "revision", "12", "commit",
@@ -282,10 +285,10 @@ void MemoryRun(TestSupport::OnlineServers& servers, int players) {
               "a leaderboard line), %.0f bytes a score post remembered for a day\n",
               players, double(afterPlayers - before) / players, double(afterPosts - afterPlayers) / players);
   std::printf("MEMORY USAGE: leaderboard %lld bytes for %d entries = %.1f bytes an entry; account %lld, saved game %lld "
-              "(%zu bytes of game), session ~%lld bytes\n",
+              "(%zu bytes of game), session %lld bytes\n",
               board, players, double(board) / players, usage("cl:{player1}:account"),
               usage("cl:{player1}:save:CritterSaveDataTest.sav"), GameBytes(1).size(),
-              static_cast<long long>(usage(peek.Text({"RANDOMKEY"}))));
+              usage(aSession));
 }
 
 /// What a frame of the game pays: a world stepped with the online services installed, idle
