@@ -168,11 +168,16 @@ OnlineGameServices::OnlineGameServices(World& world, OnlineServicesSettings sett
     folder_ = settings.folder;
   }
   if (sodium_init() < 0) Log::Error("Game services: libsodium cannot start (no random source)");
-  system_ = world.AddFrameSystem(FramePhase::Answers, [this] { Poll(); });
+  // The frame may still hold this system when these services go inside one of its answers:
+  // it then finds them gone and does nothing.
+  system_ = world.AddFrameSystem(FramePhase::Answers, [this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.lock()) Poll();
+  });
 }
 
 OnlineGameServices::~OnlineGameServices() {
   world_.RemoveFrameSystem(system_);
+  alive_.reset();
   closing_ = true;
   retries_.clear();
   if (changesUnderWay_ > 0 && !http_.Wait(kClosingWait))

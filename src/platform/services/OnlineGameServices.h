@@ -127,6 +127,7 @@ class OnlineGameServices final : public GameServices {
   HttpTransfers http_;
   std::vector<std::pair<std::chrono::steady_clock::time_point, std::shared_ptr<Call>>> retries_;
   int system_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // gone with the services
 };
 
 /// Gives the world online services (the program's start-up does for --services URL).
