@@ -23,18 +23,34 @@ constexpr std::chrono::milliseconds kSignInTimeout{10000};
 constexpr std::chrono::milliseconds kRequestTimeout{15000};
 constexpr std::chrono::milliseconds kClosingWait{2000};
 
+/// The length of the UTF-8 character at s[i], or 0 when the bytes there are not one.
+std::size_t Utf8Length(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return 0;
+  }
+  return n;
+}
+
 /// Whether the bytes are UTF-8 text, as JSON carries them.
 bool IsUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-    }
-    i += n;
+  for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
+    if ((n = Utf8Length(s, i)) == 0) return false;
   }
   return true;
+}
+
+/// The text with every byte that is not UTF-8 replaced by U+FFFD.
+std::string AsUtf8(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = Utf8Length(s, i);
+    out += n ? s.substr(i, n) : std::string_view("\xEF\xBF\xBD");
+    i += n ? n : 1;
+  }
+  return out;
 }
 
 bool GoodName(std::string_view name) {
@@ -439,7 +455,7 @@ void OnlineGameServices::CommitSavedGame(const SavedGame& game, std::string byte
   }
   if (!signedIn_) return finish(ServiceStatus::NotAuthenticated, {});
   if (!GoodName(game.name)) return finish(ServiceStatus::NotFound, {});
-  if (!IsUtf8(description)) description = DumpJson(Json(description)).substr(1);  // bad bytes replaced
+  if (!IsUtf8(description)) description = AsUtf8(description);  // a description cut mid-character
   Json body{{"name", game.name},          {"bytes", Base64(bytes)},
             {"totalPlayedMs", totalPlayedMs}, {"description", std::move(description)},
             {"modifiedMs", NowMs()},      {"commit", RandomText(16)}};
