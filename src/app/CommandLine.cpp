@@ -167,6 +167,15 @@ const std::vector<Flag>& Flags() {
          cl.deviceId = v;
          return std::nullopt;
        }},
+      {"--stats", "",
+       "When the run ends, print the frame times (median, 95th percentile,\n"
+       "worst) and the frames per second; in the window also the time from\n"
+       "launch to the first frame shown.",
+       Switch(&CommandLine::stats)},
+      {"--unpaced", "",
+       "Window: draw frames as fast as the machine can, without waiting for the\n"
+       "display or keeping to 60 a second (to measure with --stats or F3).",
+       Switch(&CommandLine::unpaced)},
   };
   return flags;
 }
@@ -239,7 +248,8 @@ std::string CommandLine::Usage() {
                    [--seed S] [--data-dir DIR] [--content DIR] [--script FILE] [--trace FILE]
                    [--screenshot FILE.png [--at FRAME] [--size WxH]]
 Either also takes [--now TIME] [--services folder|none] [--services-dir DIR]
-                  [--services-user NAME] [--device-id ID].
+                  [--services-user NAME] [--device-id ID] [--stats]; the window [--unpaced].
+In the window, F3 shows and hides a frame counter.
 
 Catch the critters by drawing loops around them.
 

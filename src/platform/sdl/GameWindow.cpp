@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -14,7 +15,30 @@
 
 namespace Engine {
 
-std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width, int height) {
+namespace {
+
+/// The frame counter: frames a second over the last second or so, and the frame times.
+void AddCounter(DrawList& list, const FrameStats& stats, int width, int height) {
+  const FrameStats::Summary s = stats.Recent(60);
+  if (s.frames == 0) return;
+  char text[96];
+  std::snprintf(text, sizeof text, "%.0f fps  %.1f ms (95th %.1f, worst %.1f)", s.fps, s.medianMs, s.p95Ms,
+                s.worstMs);
+  const float size = std::max(12.0f, static_cast<float>(height) / 60.0f);
+  const Rect box{size * 0.5f, static_cast<float>(height) - size * 2.2f, std::min(static_cast<float>(width) - size,
+                                                                                  size * 17.0f), size * 1.7f};
+  list.AddRect(box, Color{0.0f, 0.0f, 0.0f, 0.6f});
+  DrawList::Text label;
+  label.text = text;
+  label.pixelSize = size;
+  label.box = {box.x + size * 0.4f, box.y, box.width - size * 0.8f, box.height};
+  label.color = Color{1.0f, 1.0f, 0.6f, 1.0f};
+  list.Add(std::move(label));
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width, int height, bool paced) {
   // The mouse must not also send touches (and touches not also clicks): each stroke would
   // count twice. Touch screens' mouse copies are dropped in PumpEvents.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -38,7 +62,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
     Log::Error(std::string("No window could be opened: ") + SDL_GetError());
     return nullptr;
   }
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  w->paced_ = paced;
+  // Unpaced, the display must not hold frames back either.
+  if (!paced) SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1,
+                                    SDL_RENDERER_ACCELERATED | (paced ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!w->renderer_) {
     Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
@@ -140,6 +168,7 @@ bool GameWindow::PumpEvents(World& world) {
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_SPACE) Input::PressKey(Key::Space);
+        if (e.key.keysym.sym == SDLK_F3) counterShown_ = !counterShown_;
         break;
       default: break;
     }
@@ -152,6 +181,7 @@ bool GameWindow::PumpEvents(World& world) {
 void GameWindow::Present(World& world) {
   DrawList list;
   SceneDrawer::Build(world, list, viewWidth_, viewHeight_);
+  if (counterShown_) AddCounter(list, stats_, viewWidth_, viewHeight_);
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);  // the letterbox bars
@@ -159,6 +189,9 @@ void GameWindow::Present(World& world) {
   SDL_RenderSetViewport(renderer_, &view);
   backend_->Draw(list);
   SDL_RenderPresent(renderer_);
+  const double now = Seconds();
+  if (lastPresent_ >= 0.0) stats_.Add(now - lastPresent_);
+  lastPresent_ = now;
 }
 
 double GameWindow::Seconds() const {
@@ -166,7 +199,7 @@ double GameWindow::Seconds() const {
 }
 
 void GameWindow::WaitForFrameEnd(double frameStart, double frameSeconds) const {
-  if (vsync_) return;
+  if (vsync_ || !paced_) return;
   const double left = frameStart + frameSeconds - Seconds();
   if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/FrameStats.h"
 #include "platform/render/DrawList.h"
 
 struct SDL_Window;
@@ -16,12 +17,16 @@ class World;
 /// The game's window: portrait, resizable, high-DPI aware, with the picture letterboxed to a
 /// phone's 9:16 so the game looks the same on any desktop. It turns the window's mouse and
 /// touch events into the game's touches (one stream at a time, never both) and draws the
-/// world each frame. One window per process.
+/// world each frame. F3 shows and hides a frame counter in the picture's top-left corner.
+/// One window per process.
 class GameWindow {
  public:
   /// Opens the window at about width x height window points (0: a size that fits the
-  /// display). Nothing and an error line when no window can be opened.
-  static std::unique_ptr<GameWindow> Open(const std::string& title, int width = 0, int height = 0);
+  /// display). Paced, frames keep to the display's refresh (or 60 a second where it does
+  /// not pace them); unpaced, they come as fast as the machine draws them, for measuring.
+  /// Nothing and an error line when no window can be opened.
+  static std::unique_ptr<GameWindow> Open(const std::string& title, int width = 0, int height = 0,
+                                          bool paced = true);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
@@ -34,10 +39,15 @@ class GameWindow {
   /// A monotonic clock, in seconds.
   double Seconds() const;
   /// Sleeps what is left of a frame of `frameSeconds` begun at `frameStart` (when the
-  /// display does not pace the frames itself).
+  /// display does not pace the frames itself, and the window is paced).
   void WaitForFrameEnd(double frameStart, double frameSeconds) const;
   /// The name of the renderer in use ("software", "opengl", ...).
   std::string rendererName() const;
+  /// The time from one present to the next, for every frame shown so far.
+  const FrameStats& frameStats() const { return stats_; }
+  /// Whether the frame counter is on the screen (F3 switches it).
+  bool counterShown() const { return counterShown_; }
+  void ShowCounter(bool shown) { counterShown_ = shown; }
 
  private:
   GameWindow() = default;
@@ -51,6 +61,10 @@ class GameWindow {
   std::unique_ptr<SdlRenderBackend> backend_;
   const World* world_ = nullptr;  // the world the events went to last; only compared
   bool vsync_ = false;
+  bool paced_ = true;
+  bool counterShown_ = false;
+  FrameStats stats_;
+  double lastPresent_ = -1.0;  // seconds
   int drawableWidth_ = 0, drawableHeight_ = 0;
   int viewX_ = 0, viewY_ = 0, viewWidth_ = 1, viewHeight_ = 1;
 };
