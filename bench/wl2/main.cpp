@@ -204,6 +204,8 @@ int main(int argc, char** argv) {
     if (!window) {
       std::printf("WL2 draw window: skipped, no window could be opened\n");
     } else {
+      // The lights stand still, but must cost what moving ones would.
+      window->SetLightMapRemadeEveryFrame(true);
       for (const bool night : {false, true}) {
         Wl2::BusyFrame frame(art, night);
         window->PumpEvents(frame.world());
@@ -224,6 +226,7 @@ int main(int argc, char** argv) {
         std::printf("WL2 draw offscreen: skipped, no offscreen picture\n");
         break;
       }
+      target.SetLightMapRemadeEveryFrame(true);
       DrawnRun("offscreen", "", night, o, art, [&] { target.DrawWorld(frame.world()); }, frame);
       if (!o.pictures.empty()) {
         std::error_code ec;

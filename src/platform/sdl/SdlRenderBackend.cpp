@@ -51,6 +51,11 @@ void SdlRenderBackend::SetSize(int width, int height) {
   height_ = std::max(1, height);
 }
 
+void SdlRenderBackend::SetScreen(SDL_Surface* screen) {
+  lightMap_.SetScreen(screen);
+  pictures_.SetScreenFormat(screen ? screen->format->format : SDL_PIXELFORMAT_UNKNOWN);
+}
+
 void SdlRenderBackend::Draw(const DrawList& list) {
   ++frame_;
   clips_.clear();
@@ -126,6 +131,13 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
       DrawAroundHole(*art, dst);
       return;
     }
+    if (whole && std::lround(dw) == art->width && std::lround(dh) == art->height) {
+      // Made at its drawn size: a copy pixel for pixel, on whole pixels, never a scaling.
+      const SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), art->width,
+                        art->height};
+      SDL_RenderCopy(renderer_, art->texture, nullptr, &to);
+      return;
+    }
     SDL_RenderCopyF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst);
     return;
   }
@@ -140,8 +152,10 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
       SDL_SetTextureAlphaMod(turned->texture, c.a);
       SDL_SetTextureBlendMode(turned->texture, s.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
       const float tw = static_cast<float>(turned->width), th = static_cast<float>(turned->height);
-      const SDL_FRect box{center.x - tw * 0.5f, static_cast<float>(height_) - center.y - th * 0.5f, tw, th};
-      SDL_RenderCopyF(renderer_, turned->texture, nullptr, &box);
+      const SDL_Rect box{static_cast<int>(std::lround(center.x - tw * 0.5f)),
+                         static_cast<int>(std::lround(static_cast<float>(height_) - center.y - th * 0.5f)),
+                         turned->width, turned->height};
+      SDL_RenderCopy(renderer_, turned->texture, nullptr, &box);
       return;
     }
   }
@@ -241,9 +255,11 @@ void SdlRenderBackend::ApplyClip() {
 }
 
 void SdlRenderBackend::DrawLighting(const DrawList::Lighting& l) {
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  view.w = width_, view.h = height_;
   lightMap_.Draw(
-      l, width_, height_, [this](const DrawList::Mesh& m) { DrawMesh(m); },
-      [this](const DrawList::Sprite& s) { DrawSprite(s); }, [this] { ApplyClip(); });
+      l, view, [this](const DrawList::Sprite& s) { DrawSprite(s); }, [this] { ApplyClip(); });
 }
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_FRect;
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -29,6 +30,12 @@ class SdlRenderBackend {
 
   /// The screen size changed (the window was resized).
   void SetSize(int width, int height);
+  /// The picture in memory that SDL's software renderer draws into (not owned), so that the
+  /// pictures are kept in its pixel format and the light map is multiplied in by our own
+  /// loop; nullptr for a renderer whose pictures are not in memory (a graphics card's).
+  void SetScreen(SDL_Surface* screen);
+  /// Makes the light map afresh every frame, as moving lights would (for benchmarks).
+  void SetLightMapRemadeEveryFrame(bool remade) { lightMap_.SetRemadeEveryFrame(remade); }
   /// Clears to the list's colour and draws every command in order.
   void Draw(const DrawList& list);
 

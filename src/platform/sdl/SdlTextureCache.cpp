@@ -82,7 +82,8 @@ SDL_Rect TransparentInterior(SDL_Surface* s) {
 
 }  // namespace
 
-SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer)
+    : renderer_(renderer), screenAlphaFormat_(SDL_PIXELFORMAT_ARGB8888) {}
 
 SdlTextureCache::~SdlTextureCache() {
   ReleaseAll(art_);
@@ -92,10 +93,18 @@ SdlTextureCache::~SdlTextureCache() {
 const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, float h, std::uint64_t frame) {
   const auto natural = Art::NaturalSize(name);  // warns once for a missing picture
   if (!natural) return nullptr;
-  const bool exact = std::max(std::fabs(w), std::fabs(h)) >= kExactFrom;
+  const int drawnW = std::max(1, static_cast<int>(std::lround(std::fabs(w))));
+  const int drawnH = std::max(1, static_cast<int>(std::lround(std::fabs(h))));
+  // A picture drawn at the size it was drawn at last time (or for the first time) is made at
+  // exactly that size; one whose size changes from draw to draw (a pulsing button, a net
+  // flying off) comes from a quarter-octave step and is scaled.
+  auto [last, first] = lastSize_.try_emplace(name, std::make_pair(drawnW, drawnH));
+  const bool steady = first || last->second == std::make_pair(drawnW, drawnH);
+  last->second = {drawnW, drawnH};
+  const bool exact = steady || std::max(std::fabs(w), std::fabs(h)) >= kExactFrom;
   const int bucket = exact ? 0 : Bucket(std::max(std::fabs(w), std::fabs(h)));
-  const int exactW = exact ? std::max(1, static_cast<int>(std::lround(std::fabs(w)))) : 0;
-  const int exactH = exact ? std::max(1, static_cast<int>(std::lround(std::fabs(h)))) : 0;
+  const int exactW = exact ? drawnW : 0;
+  const int exactH = exact ? drawnH : 0;
   const auto key = std::make_tuple(name, exact ? exactW : bucket, exact ? exactH : 0);
   if (auto it = art_.find(key); it != art_.end()) {
     it->second.lastUsed = frame;
@@ -120,6 +129,25 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
     }
   } else if (path) {
     surface = IMG_Load(path->c_str());
+    // Scaled once to the size it is drawn at, smoothly, rather than on every draw.
+    if (surface && exact && (surface->w != exactW || surface->h != exactH)) {
+      SDL_Surface* from = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, exactW, exactH, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) std::swap(surface, to);
+      SDL_FreeSurface(from);
+      SDL_FreeSurface(to);
+    }
+  }
+  if (surface && screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) {
+    // In the screen's own pixel format, so drawing it needs no conversion of each pixel: an
+    // opaque picture exactly as the screen, one with alpha with the screen's colour bytes.
+    const Uint32 want = Opaque(surface) ? screenFormat_ : screenAlphaFormat_;
+    if (surface->format->format != want) {
+      if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, want, 0)) {
+        SDL_FreeSurface(surface);
+        surface = converted;
+      }
+    }
   }
   if (!surface) {
     Log::WarnOnce("Picture \"" + name + "\" could not be drawn: " + IMG_GetError());
@@ -152,7 +180,7 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
   const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
   entry.width = static_cast<int>(std::ceil(width * c + height * s)) + 2;
   entry.height = static_cast<int>(std::ceil(width * s + height * c)) + 2;
-  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, entry.width,
+  entry.texture = SDL_CreateTexture(renderer_, screenAlphaFormat_, SDL_TEXTUREACCESS_TARGET, entry.width,
                                     entry.height);
   if (entry.texture) {
     SDL_Rect viewport;
@@ -176,6 +204,21 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
   }
   auto& stored = turned_[key] = entry;
   return stored.texture ? &stored : nullptr;
+}
+
+void SdlTextureCache::SetScreenFormat(std::uint32_t format) {
+  if (format == screenFormat_) return;
+  ReleaseAll(art_);
+  ReleaseAll(turned_);
+  screenFormat_ = format;
+  screenAlphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) && bpp == 32) {
+    const Uint32 alpha = a ? a : ~(r | g | b);
+    if (const Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, alpha); withAlpha != SDL_PIXELFORMAT_UNKNOWN)
+      screenAlphaFormat_ = withAlpha;
+  }
 }
 
 void SdlTextureCache::Evict(std::uint64_t frame) {

@@ -44,12 +44,19 @@ class SdlTextureCache {
 
   /// Lets go of what has not been drawn for kKeepFrames frames before `frame`.
   void Evict(std::uint64_t frame);
+  /// The pixel format of the picture SDL's software renderer draws into (SDL's format
+  /// number), so pictures are kept in it; 0 (unknown) leaves them as they load. Lets go of
+  /// what was made for another.
+  void SetScreenFormat(std::uint32_t format);
 
  private:
   SDL_Renderer* renderer_;
   std::map<std::tuple<std::string, int, int>, SdlTexture> art_;                 // by name, raster size
   std::map<std::tuple<std::uint64_t, int, int, int, int>, SdlTexture> turned_;  // by art id, size, angle, flip
   std::uint64_t nextArtId_ = 0;
+  std::map<std::string, std::pair<int, int>> lastSize_;  // by name, the size last drawn at
+  std::uint32_t screenFormat_ = 0;                       // 0: none known
+  std::uint32_t screenAlphaFormat_;                      // the format of pictures with alpha
 };
 
 }  // namespace Engine
