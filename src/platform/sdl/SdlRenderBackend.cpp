@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlColor.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace Engine {
 
@@ -52,6 +53,8 @@ void SdlRenderBackend::SetSize(int width, int height) {
 }
 
 void SdlRenderBackend::SetScreen(SDL_Surface* screen) {
+  // Our own loops write four bytes a pixel.
+  screen_ = screen && screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen) ? screen : nullptr;
   lightMap_.SetScreen(screen);
   pictures_.SetScreenFormat(screen ? screen->format->format : SDL_PIXELFORMAT_UNKNOWN);
 }
@@ -60,6 +63,9 @@ void SdlRenderBackend::Draw(const DrawList& list) {
   ++frame_;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  viewX_ = viewport.x, viewY_ = viewport.y;
   const SDL_Color c = ToSdl(list.clearColor);
   if (!CoversScreen(list)) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -135,6 +141,7 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
       // Made at its drawn size: a copy pixel for pixel, on whole pixels, never a scaling.
       const SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), art->width,
                         art->height};
+      if (!s.additive && LayOver(*art, to.x, to.y, c)) return;
       SDL_RenderCopy(renderer_, art->texture, nullptr, &to);
       return;
     }
@@ -155,6 +162,7 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
       const SDL_Rect box{static_cast<int>(std::lround(center.x - tw * 0.5f)),
                          static_cast<int>(std::lround(static_cast<float>(height_) - center.y - th * 0.5f)),
                          turned->width, turned->height};
+      if (!s.additive && LayOver(*turned, box.x, box.y, c)) return;
       SDL_RenderCopy(renderer_, turned->texture, nullptr, &box);
       return;
     }
@@ -162,6 +170,80 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
   // SDL turns clockwise on a y-down screen; the game turns counter-clockwise with y up.
   SDL_RenderCopyExF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst, -s.rotation, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_Rect SdlRenderBackend::DrawableBox() const {
+  // The screen, within the clip in force.
+  int cx0 = 0, cy0 = 0, cx1 = width_, cy1 = height_;
+  if (!clips_.empty()) {
+    const Rect& r = clips_.back();
+    if (r.width <= 0.0f || r.height <= 0.0f) return {0, 0, 0, 0};  // clipped away whole
+    cx0 = std::max(cx0, static_cast<int>(std::floor(r.x)));
+    cx1 = std::min(cx1, static_cast<int>(std::ceil(r.x + r.width)));
+    cy0 = std::max(cy0, height_ - static_cast<int>(std::ceil(r.y + r.height)));
+    cy1 = std::min(cy1, height_ - static_cast<int>(std::floor(r.y)));
+  }
+  return {cx0, cy0, std::max(0, cx1 - cx0), std::max(0, cy1 - cy0)};
+}
+
+bool SdlRenderBackend::ScreenInMemory() const {
+  return screen_ && viewX_ >= 0 && viewY_ >= 0 && viewX_ + width_ <= screen_->w && viewY_ + height_ <= screen_->h;
+}
+
+bool SdlRenderBackend::FillInMemory(const DrawList::Mesh& m) {
+  if (!ScreenInMemory() || !m.art.empty()) return false;
+  const SDL_Rect box = DrawableBox();
+  if (box.w <= 0 || box.h <= 0) return true;
+  SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
+  SoftBlit::Target t;
+  t.pixels = static_cast<std::uint8_t*>(screen_->pixels) + static_cast<std::ptrdiff_t>(viewY_) * screen_->pitch +
+             static_cast<std::ptrdiff_t>(viewX_) * 4;
+  t.pitch = screen_->pitch;
+  const SDL_PixelFormat* f = screen_->format;
+  t.rByte = f->Rshift / 8, t.gByte = f->Gshift / 8, t.bByte = f->Bshift / 8;
+  t.aByte = 6 - t.rByte - t.gByte - t.bByte;  // the byte left of 0..3
+  t.clipX0 = box.x, t.clipY0 = box.y, t.clipX1 = box.x + box.w, t.clipY1 = box.y + box.h;
+  corners_.clear();
+  const float h = static_cast<float>(height_);
+  for (const DrawVertex& v : m.vertices) {
+    const Color c = v.color;
+    corners_.push_back({v.position.x, h - v.position.y, std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                        std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)});
+  }
+  SoftBlit::FillTriangles(t, corners_, m.indices, m.additive);
+  return true;
+}
+
+bool SdlRenderBackend::LayOver(const SdlTexture& t, int x, int y, SDL_Color c) {
+  if (!ScreenInMemory() || !t.pixels) return false;
+  const SDL_Rect box = DrawableBox();
+  const int x0 = std::max(x, box.x), y0 = std::max(y, box.y);
+  const int x1 = std::min(x + t.width, box.x + box.w), y1 = std::min(y + t.height, box.y + box.h);
+  if (x1 <= x0 || y1 <= y0) return true;
+  SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
+  const SDL_PixelFormat* f = t.pixels->format;
+  std::uint16_t tint[4] = {256, 256, 256, 256};
+  const auto scale = [](Uint8 v) { return static_cast<std::uint16_t>((v * 256 + 127) / 255); };
+  const std::uint16_t alpha = scale(c.a);
+  tint[f->Rshift / 8] = static_cast<std::uint16_t>((scale(c.r) * alpha + 128) >> 8);
+  tint[f->Gshift / 8] = static_cast<std::uint16_t>((scale(c.g) * alpha + 128) >> 8);
+  tint[f->Bshift / 8] = static_cast<std::uint16_t>((scale(c.b) * alpha + 128) >> 8);
+  tint[t.alphaByte] = alpha;
+  auto* to = static_cast<std::uint8_t*>(screen_->pixels) + static_cast<std::ptrdiff_t>(viewY_ + y0) * screen_->pitch +
+             static_cast<std::ptrdiff_t>(viewX_ + x0) * 4;
+  const auto* from = static_cast<const std::uint8_t*>(t.pixels->pixels) +
+                     static_cast<std::ptrdiff_t>(y0 - y) * t.pixels->pitch + static_cast<std::ptrdiff_t>(x0 - x) * 4;
+  // Row by row, over each row's part that is not clear.
+  for (int row = y0; row < y1; ++row) {
+    const auto [from0, to0] = t.spans[static_cast<std::size_t>(row - y)];
+    const int a = std::max(x0, x + from0), b = std::min(x1, x + to0);
+    if (b <= a) continue;
+    SoftBlit::Over(to + static_cast<std::ptrdiff_t>(row - y0) * screen_->pitch + static_cast<std::ptrdiff_t>(a - x0) * 4,
+                   screen_->pitch,
+                   from + static_cast<std::ptrdiff_t>(row - y0) * t.pixels->pitch + static_cast<std::ptrdiff_t>(a - x0) * 4,
+                   t.pixels->pitch, b - a, 1, t.alphaByte, tint);
+  }
+  return true;
 }
 
 void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst) {
@@ -184,6 +266,9 @@ void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& ds
 
 void SdlRenderBackend::DrawMesh(const DrawList::Mesh& m) {
   if (m.vertices.empty() || m.indices.empty()) return;
+  // SDL's software renderer fills each triangle into a box of its own and blends that in
+  // pixel by pixel; a line of round joints is a thousand of them.
+  if (FillInMemory(m)) return;
   SDL_Texture* texture = nullptr;
   if (!m.art.empty()) {
     float x0 = m.vertices[0].position.x, x1 = x0, y0 = m.vertices[0].position.y, y1 = y0;

@@ -7,10 +7,13 @@
 #include "platform/sdl/SdlLightMap.h"
 #include "platform/sdl/SdlTextCache.h"
 #include "platform/sdl/SdlTextureCache.h"
+#include "platform/sdl/SoftBlit.h"
 
 struct SDL_Renderer;
 struct SDL_FRect;
 struct SDL_Surface;
+struct SDL_Color;
+struct SDL_Rect;
 
 namespace Engine {
 
@@ -47,6 +50,16 @@ class SdlRenderBackend {
   /// Whether the list's first picture covers every pixel of the screen.
   bool CoversScreen(const DrawList& list);
   void DrawSprite(const DrawList::Sprite& s);
+  /// Lays a picture whose pixels are kept in memory over the screen with our own loop, its
+  /// top-left at (x, y) (pixels, y down), tinted by `c`; false when it is not kept so.
+  bool LayOver(const SdlTexture& t, int x, int y, SDL_Color c);
+  /// Fills an untextured mesh into the screen in memory with our own loop; false when the
+  /// screen is not in memory or the mesh shows a picture.
+  bool FillInMemory(const DrawList::Mesh& m);
+  /// Whether the view lies in a screen in memory our own loops may draw into.
+  bool ScreenInMemory() const;
+  /// The part of the view that may be drawn on now (pixels, y down): the clip in force.
+  SDL_Rect DrawableBox() const;
   /// A picture with a clear middle, drawn at its own size, as its four borders.
   void DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst);
   void DrawMesh(const DrawList::Mesh& m);
@@ -61,6 +74,9 @@ class SdlRenderBackend {
   int height_;
   std::uint64_t frame_ = 0;
   bool software_ = false;  // SDL's software renderer: pictures are turned once, then reused
+  SDL_Surface* screen_ = nullptr;  // what the software renderer draws into, or nullptr
+  int viewX_ = 0, viewY_ = 0;      // the viewport's corner on screen_
+  std::vector<SoftBlit::Corner> corners_;  // kept to reuse its storage
   SdlTextureCache pictures_;
   SdlTextCache text_;
   SdlLightMap lightMap_;

@@ -4,6 +4,9 @@
 
 namespace Engine {
 
-void SdlTexture::Release() { SDL_DestroyTexture(texture); }
+void SdlTexture::Release() {
+  SDL_DestroyTexture(texture);
+  SDL_FreeSurface(pixels);
+}
 
 }  // namespace Engine

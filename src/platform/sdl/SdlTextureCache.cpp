@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Art.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace Engine {
 namespace {
@@ -160,6 +161,10 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
       const SDL_Rect hole = TransparentInterior(surface);
       entry.holeX = hole.x, entry.holeY = hole.y, entry.holeW = hole.w, entry.holeH = hole.h;
     }
+    if (screenFormat_ != SDL_PIXELFORMAT_UNKNOWN && !entry.opaque && surface->format->format == screenAlphaFormat_) {
+      KeepPremultiplied(entry, surface);
+      surface = nullptr;
+    }
     SDL_FreeSurface(surface);
     if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
   }
@@ -198,12 +203,34 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
                         static_cast<float>(width), static_cast<float>(height)};
     SDL_RenderCopyExF(renderer_, art.texture, nullptr, &dst, -static_cast<double>(degrees), nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+    if (screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) {
+      // Its pixels too, for our own loop to lay it over the screen.
+      SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 32, screenAlphaFormat_);
+      if (pixels && SDL_RenderReadPixels(renderer_, nullptr, screenAlphaFormat_, pixels->pixels, pixels->pitch) == 0)
+        KeepPremultiplied(entry, pixels);
+      else
+        SDL_FreeSurface(pixels);
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, &viewport);
     restoreClip();
   }
   auto& stored = turned_[key] = entry;
   return stored.texture ? &stored : nullptr;
+}
+
+void SdlTextureCache::KeepPremultiplied(SdlTexture& entry, SDL_Surface* surface) {
+  if (SDL_MUSTLOCK(surface)) {
+    SDL_FreeSurface(surface);
+    return;
+  }
+  entry.alphaByte = surface->format->Ashift / 8;
+  SoftBlit::Premultiply(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                        entry.alphaByte);
+  entry.pixels = surface;
+  for (const SoftBlit::Span& span : SoftBlit::Spans(static_cast<const std::uint8_t*>(surface->pixels), surface->pitch,
+                                                    surface->w, surface->h, entry.alphaByte))
+    entry.spans.emplace_back(span.from, span.to);
 }
 
 void SdlTextureCache::SetScreenFormat(std::uint32_t format) {

@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlTexture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -50,6 +51,9 @@ class SdlTextureCache {
   void SetScreenFormat(std::uint32_t format);
 
  private:
+  /// Keeps `surface` (taken over) premultiplied as the picture's pixels.
+  static void KeepPremultiplied(SdlTexture& entry, SDL_Surface* surface);
+
   SDL_Renderer* renderer_;
   std::map<std::tuple<std::string, int, int>, SdlTexture> art_;                 // by name, raster size
   std::map<std::tuple<std::uint64_t, int, int, int, int>, SdlTexture> turned_;  // by art id, size, angle, flip
