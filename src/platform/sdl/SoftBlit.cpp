@@ -157,9 +157,26 @@ void FillOne(const Target& t, Corner c0, Corner c1, Corner c2, bool additive) {
     std::int64_t w0 = Edge(p1, p2, start), w1 = Edge(p2, p0, start), w2 = Edge(p0, p1, start);
     // Moving one pixel right changes each edge function by -(dy) * kSub.
     const std::int64_t s0 = -(p2.y - p1.y) * kSub, s1 = -(p0.y - p2.y) * kSub, s2 = -(p1.y - p0.y) * kSub;
+    // The run of pixels k = 0.. along the row inside all three edges: w + k * step + bias >= 0.
+    std::int64_t from = 0, to = x1 - x0 - 1;
+    const auto limit = [&](std::int64_t w, std::int64_t step, std::int64_t bias) {
+      const std::int64_t v = w + bias;
+      if (step == 0) {
+        if (v < 0) to = -1;
+      } else if (step > 0) {
+        if (v < 0) from = std::max(from, (-v + step - 1) / step);
+      } else {
+        if (v < 0) to = -1;
+        else to = std::min(to, v / -step);
+      }
+    };
+    limit(w0, s0, bias0);
+    limit(w1, s1, bias1);
+    limit(w2, s2, bias2);
+    if (from > to) continue;
+    w0 += from * s0, w1 += from * s1, w2 += from * s2;
     std::uint8_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
-    for (int x = x0; x < x1; ++x, w0 += s0, w1 += s1, w2 += s2) {
-      if (w0 + bias0 < 0 || w1 + bias1 < 0 || w2 + bias2 < 0) continue;
+    for (int x = x0 + static_cast<int>(from); x <= x0 + static_cast<int>(to); ++x, w0 += s0, w1 += s1, w2 += s2) {
       float r = c0.r, g = c0.g, b = c0.b, a = c0.a;
       if (!flat) {
         const float l0 = static_cast<float>(w0) * inv, l1 = static_cast<float>(w1) * inv, l2 = 1.0f - l0 - l1;
