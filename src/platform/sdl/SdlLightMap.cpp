@@ -39,8 +39,10 @@ void SdlLightMap::SetScreen(SDL_Surface* screen) {
 void SdlLightMap::Draw(const DrawList::Lighting& lighting, const SDL_Rect& view,
                        const std::function<void(const DrawList::Sprite&)>& drawSprite,
                        const std::function<void()>& restoreClip) {
-  // Multiplying by white changes nothing (a plain day): nothing to do.
-  if (IsWhite(lighting.ambient) && lighting.points.empty() && lighting.sprites.empty()) return;
+  // The map is capped at white, and lights only add to the ambient colour: over a white
+  // ambient (a plain day, the menus with their lit cloud layers) it multiplies by white,
+  // which changes nothing.
+  if (IsWhite(lighting.ambient)) return;
   // Lights in a picture's shape are drawn by the renderer, onto a texture.
   if (screen_ && lighting.sprites.empty() && DrawInMemory(lighting, view)) return;
   mapValid_ = false;

@@ -134,7 +134,7 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
   if (s.rotation == 0.0f && flip == 0) {
     if (whole && art->holeW > 0 && std::lround(dw) == art->width && std::lround(dh) == art->height) {
-      DrawAroundHole(*art, dst);
+      DrawAroundHole(*art, dst, c);
       return;
     }
     if (whole && std::lround(dw) == art->width && std::lround(dh) == art->height) {
@@ -214,11 +214,15 @@ bool SdlRenderBackend::FillInMemory(const DrawList::Mesh& m) {
   return true;
 }
 
-bool SdlRenderBackend::LayOver(const SdlTexture& t, int x, int y, SDL_Color c) {
+bool SdlRenderBackend::LayOver(const SdlTexture& t, int x, int y, SDL_Color c, const SDL_Rect* part) {
   if (!ScreenInMemory() || !t.pixels) return false;
+  const SDL_Rect whole{0, 0, t.width, t.height};
+  const SDL_Rect& p = part ? *part : whole;
+  // Picture pixel (u, v) of the part lands on screen pixel (x + u - p.x, y + v - p.y).
+  const int dx = x - p.x, dy = y - p.y;
   const SDL_Rect box = DrawableBox();
   const int x0 = std::max(x, box.x), y0 = std::max(y, box.y);
-  const int x1 = std::min(x + t.width, box.x + box.w), y1 = std::min(y + t.height, box.y + box.h);
+  const int x1 = std::min(x + p.w, box.x + box.w), y1 = std::min(y + p.h, box.y + box.h);
   if (x1 <= x0 || y1 <= y0) return true;
   SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
   const SDL_PixelFormat* f = t.pixels->format;
@@ -229,24 +233,24 @@ bool SdlRenderBackend::LayOver(const SdlTexture& t, int x, int y, SDL_Color c) {
   tint[f->Gshift / 8] = static_cast<std::uint16_t>((scale(c.g) * alpha + 128) >> 8);
   tint[f->Bshift / 8] = static_cast<std::uint16_t>((scale(c.b) * alpha + 128) >> 8);
   tint[t.alphaByte] = alpha;
-  auto* to = static_cast<std::uint8_t*>(screen_->pixels) + static_cast<std::ptrdiff_t>(viewY_ + y0) * screen_->pitch +
-             static_cast<std::ptrdiff_t>(viewX_ + x0) * 4;
-  const auto* from = static_cast<const std::uint8_t*>(t.pixels->pixels) +
-                     static_cast<std::ptrdiff_t>(y0 - y) * t.pixels->pitch + static_cast<std::ptrdiff_t>(x0 - x) * 4;
+  auto* screen = static_cast<std::uint8_t*>(screen_->pixels);
+  const auto* picture = static_cast<const std::uint8_t*>(t.pixels->pixels);
   // Row by row, over each row's part that is not clear.
   for (int row = y0; row < y1; ++row) {
-    const auto [from0, to0] = t.spans[static_cast<std::size_t>(row - y)];
-    const int a = std::max(x0, x + from0), b = std::min(x1, x + to0);
+    const int v = row - dy;
+    const auto [from, to] = t.spans[static_cast<std::size_t>(v)];
+    const int a = std::max(x0, dx + from), b = std::min(x1, dx + to);
     if (b <= a) continue;
-    SoftBlit::Over(to + static_cast<std::ptrdiff_t>(row - y0) * screen_->pitch + static_cast<std::ptrdiff_t>(a - x0) * 4,
+    SoftBlit::Over(screen + static_cast<std::ptrdiff_t>(viewY_ + row) * screen_->pitch +
+                       static_cast<std::ptrdiff_t>(viewX_ + a) * 4,
                    screen_->pitch,
-                   from + static_cast<std::ptrdiff_t>(row - y0) * t.pixels->pitch + static_cast<std::ptrdiff_t>(a - x0) * 4,
+                   picture + static_cast<std::ptrdiff_t>(v) * t.pixels->pitch + static_cast<std::ptrdiff_t>(a - dx) * 4,
                    t.pixels->pitch, b - a, 1, t.alphaByte, tint);
   }
   return true;
 }
 
-void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst) {
+void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst, SDL_Color color) {
   // Drawn at its own size, so source and screen pixels match one to one: the four borders
   // round the clear middle, top and bottom across the whole width.
   const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
@@ -260,6 +264,7 @@ void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& ds
   for (const SDL_Rect& part : parts) {
     if (part.w <= 0 || part.h <= 0) continue;
     const SDL_Rect to{x + part.x, y + part.y, part.w, part.h};
+    if (LayOver(art, to.x, to.y, color, &part)) continue;
     SDL_RenderCopy(renderer_, art.texture, &part, &to);
   }
 }

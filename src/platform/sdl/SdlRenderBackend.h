@@ -51,8 +51,9 @@ class SdlRenderBackend {
   bool CoversScreen(const DrawList& list);
   void DrawSprite(const DrawList::Sprite& s);
   /// Lays a picture whose pixels are kept in memory over the screen with our own loop, its
-  /// top-left at (x, y) (pixels, y down), tinted by `c`; false when it is not kept so.
-  bool LayOver(const SdlTexture& t, int x, int y, SDL_Color c);
+  /// top-left at (x, y) (pixels, y down), tinted by `c`; false when it is not kept so. With
+  /// `part`, only that rectangle of the picture, its top-left at (x, y).
+  bool LayOver(const SdlTexture& t, int x, int y, SDL_Color c, const SDL_Rect* part = nullptr);
   /// Fills an untextured mesh into the screen in memory with our own loop; false when the
   /// screen is not in memory or the mesh shows a picture.
   bool FillInMemory(const DrawList::Mesh& m);
@@ -61,7 +62,7 @@ class SdlRenderBackend {
   /// The part of the view that may be drawn on now (pixels, y down): the clip in force.
   SDL_Rect DrawableBox() const;
   /// A picture with a clear middle, drawn at its own size, as its four borders.
-  void DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst);
+  void DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst, SDL_Color color);
   void DrawMesh(const DrawList::Mesh& m);
   void DrawText(const DrawList::Text& t);
   void PushClip(const Rect& r);

@@ -96,12 +96,13 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
   if (!natural) return nullptr;
   const int drawnW = std::max(1, static_cast<int>(std::lround(std::fabs(w))));
   const int drawnH = std::max(1, static_cast<int>(std::lround(std::fabs(h))));
-  // A picture drawn at the size it was drawn at last time (or for the first time) is made at
-  // exactly that size; one whose size changes from draw to draw (a pulsing button, a net
-  // flying off) comes from a quarter-octave step and is scaled.
-  auto [last, first] = lastSize_.try_emplace(name, std::make_pair(drawnW, drawnH));
-  const bool steady = first || last->second == std::make_pair(drawnW, drawnH);
-  last->second = {drawnW, drawnH};
+  // A picture drawn at a size it was also drawn at in the frame before (or drawn for the
+  // first time) is made at exactly that size; one whose size changes from frame to frame (a
+  // pulsing button, a net flying off) comes from a quarter-octave step and is scaled.
+  const bool firstTime = seen_.insert(name).second;
+  auto [asked, fresh] = asked_.try_emplace(std::make_tuple(name, drawnW, drawnH), frame);
+  const bool steady = firstTime || (!fresh && asked->second + 1 >= frame);
+  asked->second = frame;
   const bool exact = steady || std::max(std::fabs(w), std::fabs(h)) >= kExactFrom;
   const int bucket = exact ? 0 : Bucket(std::max(std::fabs(w), std::fabs(h)));
   const int exactW = exact ? drawnW : 0;
@@ -130,7 +131,10 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
     }
   } else if (path) {
     surface = IMG_Load(path->c_str());
-    // Scaled once to the size it is drawn at, smoothly, rather than on every draw.
+  }
+  {
+    // Scaled once to the size it is drawn at, smoothly, rather than on every draw: a PNG of
+    // another size, or an SVG drawn stretched (its rasteriser keeps its own shape).
     if (surface && exact && (surface->w != exactW || surface->h != exactH)) {
       SDL_Surface* from = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, exactW, exactH, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -161,9 +165,15 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
       const SDL_Rect hole = TransparentInterior(surface);
       entry.holeX = hole.x, entry.holeY = hole.y, entry.holeW = hole.w, entry.holeH = hole.h;
     }
-    if (screenFormat_ != SDL_PIXELFORMAT_UNKNOWN && !entry.opaque && surface->format->format == screenAlphaFormat_) {
-      KeepPremultiplied(entry, surface);
-      surface = nullptr;
+    if (screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) {
+      // Its pixels for our own loop: with alpha as they are; an opaque one (drawn by our loop
+      // only when it is tinted or faded) with its alpha filled in.
+      if (!entry.opaque && surface->format->format == screenAlphaFormat_) {
+        KeepPremultiplied(entry, surface);
+        surface = nullptr;
+      } else if (entry.opaque) {
+        if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, screenAlphaFormat_, 0)) KeepPremultiplied(entry, copy);
+      }
     }
     SDL_FreeSurface(surface);
     if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
@@ -251,6 +261,7 @@ void SdlTextureCache::SetScreenFormat(std::uint32_t format) {
 void SdlTextureCache::Evict(std::uint64_t frame) {
   EvictUnused(art_, frame);
   EvictUnused(turned_, frame);
+  std::erase_if(asked_, [frame](const auto& entry) { return frame - entry.second > kKeepFrames; });
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -58,7 +59,8 @@ class SdlTextureCache {
   std::map<std::tuple<std::string, int, int>, SdlTexture> art_;                 // by name, raster size
   std::map<std::tuple<std::uint64_t, int, int, int, int>, SdlTexture> turned_;  // by art id, size, angle, flip
   std::uint64_t nextArtId_ = 0;
-  std::map<std::string, std::pair<int, int>> lastSize_;  // by name, the size last drawn at
+  std::map<std::tuple<std::string, int, int>, std::uint64_t> asked_;  // by name and size: the frame last asked
+  std::set<std::string> seen_;                                         // every name ever asked for
   std::uint32_t screenFormat_ = 0;                       // 0: none known
   std::uint32_t screenAlphaFormat_;                      // the format of pictures with alpha
 };
