@@ -57,6 +57,7 @@ void SdlRenderBackend::SetScreen(SDL_Surface* screen) {
   screen_ = screen && screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen) ? screen : nullptr;
   lightMap_.SetScreen(screen);
   pictures_.SetScreenFormat(screen ? screen->format->format : SDL_PIXELFORMAT_UNKNOWN);
+  text_.SetPixelFormat(screen_ ? pictures_.alphaFormat() : 0);
 }
 
 void SdlRenderBackend::Draw(const DrawList& list) {
@@ -309,6 +310,7 @@ void SdlRenderBackend::DrawText(const DrawList::Text& t) {
   const float top = t.middle ? t.box.y + (t.box.height + h) * 0.5f : t.box.y + t.box.height;
   const SDL_FRect dst{std::round(x), std::round(static_cast<float>(height_) - top), w, h};
   const SDL_Color c = ToSdl(t.color);
+  if (LayOver(*tex, static_cast<int>(dst.x), static_cast<int>(dst.y), c)) return;
   SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex->texture, c.a);
   SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);

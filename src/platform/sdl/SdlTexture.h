@@ -38,6 +38,10 @@ struct SdlTexture {
   void Release();
 };
 
+/// Keeps `surface` (taken over; four bytes a pixel with alpha) as the record's pixels,
+/// premultiplied by their alpha, with each row's part that is not clear.
+void KeepPremultipliedPixels(SdlTexture& record, SDL_Surface* surface);
+
 /// Lets go of every texture in `cache` last drawn more than kKeepFrames before `frame`.
 template <class Key>
 void EvictUnused(std::map<Key, SdlTexture>& cache, std::uint64_t frame) {

@@ -169,10 +169,10 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
       // Its pixels for our own loop: with alpha as they are; an opaque one (drawn by our loop
       // only when it is tinted or faded) with its alpha filled in.
       if (!entry.opaque && surface->format->format == screenAlphaFormat_) {
-        KeepPremultiplied(entry, surface);
+        KeepPremultipliedPixels(entry, surface);
         surface = nullptr;
       } else if (entry.opaque) {
-        if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, screenAlphaFormat_, 0)) KeepPremultiplied(entry, copy);
+        if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, screenAlphaFormat_, 0)) KeepPremultipliedPixels(entry, copy);
       }
     }
     SDL_FreeSurface(surface);
@@ -217,7 +217,7 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
       // Its pixels too, for our own loop to lay it over the screen.
       SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 32, screenAlphaFormat_);
       if (pixels && SDL_RenderReadPixels(renderer_, nullptr, screenAlphaFormat_, pixels->pixels, pixels->pitch) == 0)
-        KeepPremultiplied(entry, pixels);
+        KeepPremultipliedPixels(entry, pixels);
       else
         SDL_FreeSurface(pixels);
     }
@@ -227,20 +227,6 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
   }
   auto& stored = turned_[key] = entry;
   return stored.texture ? &stored : nullptr;
-}
-
-void SdlTextureCache::KeepPremultiplied(SdlTexture& entry, SDL_Surface* surface) {
-  if (SDL_MUSTLOCK(surface)) {
-    SDL_FreeSurface(surface);
-    return;
-  }
-  entry.alphaByte = surface->format->Ashift / 8;
-  SoftBlit::Premultiply(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
-                        entry.alphaByte);
-  entry.pixels = surface;
-  for (const SoftBlit::Span& span : SoftBlit::Spans(static_cast<const std::uint8_t*>(surface->pixels), surface->pitch,
-                                                    surface->w, surface->h, entry.alphaByte))
-    entry.spans.emplace_back(span.from, span.to);
 }
 
 void SdlTextureCache::SetScreenFormat(std::uint32_t format) {

@@ -46,15 +46,14 @@ class SdlTextureCache {
 
   /// Lets go of what has not been drawn for kKeepFrames frames before `frame`.
   void Evict(std::uint64_t frame);
+  /// The format pictures with alpha are kept in (SDL's format number).
+  std::uint32_t alphaFormat() const { return screenAlphaFormat_; }
   /// The pixel format of the picture SDL's software renderer draws into (SDL's format
   /// number), so pictures are kept in it; 0 (unknown) leaves them as they load. Lets go of
   /// what was made for another.
   void SetScreenFormat(std::uint32_t format);
 
  private:
-  /// Keeps `surface` (taken over) premultiplied as the picture's pixels.
-  static void KeepPremultiplied(SdlTexture& entry, SDL_Surface* surface);
-
   SDL_Renderer* renderer_;
   std::map<std::tuple<std::string, int, int>, SdlTexture> art_;                 // by name, raster size
   std::map<std::tuple<std::uint64_t, int, int, int, int>, SdlTexture> turned_;  // by art id, size, angle, flip
