@@ -9,6 +9,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
+#include "../common/Wandering.h"
 
 namespace Engine {
 class LineRenderer;
@@ -26,20 +27,7 @@ inline constexpr float kFrameTime = 1.0f / 60.0f;  // seconds
 inline constexpr int kWidth = 1080, kHeight = 1920;  // pixels
 inline constexpr int kCritterLayer = 8;
 
-/// The workload's generator (WL1's): a 32-bit linear congruential generator whose draws are
-/// the top 24 bits of the state, in [0, 1).
-class Lcg {
- public:
-  explicit Lcg(std::uint32_t seed) : s_(seed) {}
-  float Next() {
-    s_ = 1664525u * s_ + 1013904223u;                   // wraps mod 2^32
-    return static_cast<float>(s_ >> 8) / 16777216.0f;  // exact: 24 bits fit a float
-  }
-  std::uint32_t state() const { return s_; }
-
- private:
-  std::uint32_t s_;
-};
+using Lcg = BenchWorkloads::Lcg;
 
 /// A new unit heading for a critter at p, turned back when five units along it would leave
 /// the field.
