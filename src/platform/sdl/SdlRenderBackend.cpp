@@ -191,8 +191,8 @@ bool SdlRenderBackend::ScreenInMemory() const {
   return screen_ && viewX_ >= 0 && viewY_ >= 0 && viewX_ + width_ <= screen_->w && viewY_ + height_ <= screen_->h;
 }
 
-bool SdlRenderBackend::FillInMemory(const DrawList::Mesh& m) {
-  if (!ScreenInMemory() || !m.art.empty()) return false;
+bool SdlRenderBackend::FillInMemory(const DrawList::Mesh& m, const SdlTexture* art) {
+  if (!ScreenInMemory() || (art && !art->pixels)) return false;
   const SDL_Rect box = DrawableBox();
   if (box.w <= 0 || box.h <= 0) return true;
   SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
@@ -206,12 +206,19 @@ bool SdlRenderBackend::FillInMemory(const DrawList::Mesh& m) {
   t.clipX0 = box.x, t.clipY0 = box.y, t.clipX1 = box.x + box.w, t.clipY1 = box.y + box.h;
   corners_.clear();
   const float h = static_cast<float>(height_);
+  const float pw = art ? static_cast<float>(art->width) : 0.0f, ph = art ? static_cast<float>(art->height) : 0.0f;
   for (const DrawVertex& v : m.vertices) {
     const Color c = v.color;
     corners_.push_back({v.position.x, h - v.position.y, std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
-                        std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)});
+                        std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f), v.uv.x * pw, (1.0f - v.uv.y) * ph});
   }
-  SoftBlit::FillTriangles(t, corners_, m.indices, m.additive);
+  SoftBlit::Picture picture;
+  if (art) {
+    picture.pixels = static_cast<const std::uint8_t*>(art->pixels->pixels);
+    picture.pitch = art->pixels->pitch;
+    picture.width = art->width, picture.height = art->height;
+  }
+  SoftBlit::FillTriangles(t, corners_, m.indices, m.additive, art ? &picture : nullptr);
   return true;
 }
 
@@ -273,8 +280,9 @@ void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& ds
 void SdlRenderBackend::DrawMesh(const DrawList::Mesh& m) {
   if (m.vertices.empty() || m.indices.empty()) return;
   // SDL's software renderer fills each triangle into a box of its own and blends that in
-  // pixel by pixel; a line of round joints is a thousand of them.
-  if (FillInMemory(m)) return;
+  // pixel by pixel (a line of round joints is a thousand of them), and onto a window's
+  // picture without alpha it left a critter's health ring empty: ours draws them all.
+  if (m.art.empty() && FillInMemory(m, nullptr)) return;
   SDL_Texture* texture = nullptr;
   if (!m.art.empty()) {
     float x0 = m.vertices[0].position.x, x1 = x0, y0 = m.vertices[0].position.y, y1 = y0;
@@ -284,6 +292,7 @@ void SdlRenderBackend::DrawMesh(const DrawList::Mesh& m) {
     }
     const SdlTexture* art = pictures_.Picture(m.art, x1 - x0, y1 - y0, frame_);
     if (!art) return;
+    if (FillInMemory(m, art)) return;
     texture = art->texture;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);

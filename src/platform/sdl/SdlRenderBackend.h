@@ -54,9 +54,9 @@ class SdlRenderBackend {
   /// top-left at (x, y) (pixels, y down), tinted by `c`; false when it is not kept so. With
   /// `part`, only that rectangle of the picture, its top-left at (x, y).
   bool LayOver(const SdlTexture& t, int x, int y, SDL_Color c, const SDL_Rect* part = nullptr);
-  /// Fills an untextured mesh into the screen in memory with our own loop; false when the
-  /// screen is not in memory or the mesh shows a picture.
-  bool FillInMemory(const DrawList::Mesh& m);
+  /// Fills a mesh into the screen in memory with our own loop, showing `art` (nullptr for
+  /// none); false when the screen or the picture's pixels are not in memory.
+  bool FillInMemory(const DrawList::Mesh& m, const SdlTexture* art);
   /// Whether the view lies in a screen in memory our own loops may draw into.
   bool ScreenInMemory() const;
   /// The part of the view that may be drawn on now (pixels, y down): the clip in force.

@@ -129,7 +129,7 @@ inline std::uint8_t Byte(float v) {
   return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-void FillOne(const Target& t, Corner c0, Corner c1, Corner c2, bool additive) {
+void FillOne(const Target& t, Corner c0, Corner c1, Corner c2, bool additive, const Picture* picture) {
   Fixed p0{std::llround(c0.x * kSub), std::llround(c0.y * kSub)};
   Fixed p1{std::llround(c1.x * kSub), std::llround(c1.y * kSub)};
   Fixed p2{std::llround(c2.x * kSub), std::llround(c2.y * kSub)};
@@ -178,19 +178,32 @@ void FillOne(const Target& t, Corner c0, Corner c1, Corner c2, bool additive) {
     std::uint8_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
     for (int x = x0 + static_cast<int>(from); x <= x0 + static_cast<int>(to); ++x, w0 += s0, w1 += s1, w2 += s2) {
       float r = c0.r, g = c0.g, b = c0.b, a = c0.a;
+      const float l0 = static_cast<float>(w0) * inv, l1 = static_cast<float>(w1) * inv, l2 = 1.0f - l0 - l1;
       if (!flat) {
-        const float l0 = static_cast<float>(w0) * inv, l1 = static_cast<float>(w1) * inv, l2 = 1.0f - l0 - l1;
         r = c0.r * l0 + c1.r * l1 + c2.r * l2;
         g = c0.g * l0 + c1.g * l1 + c2.g * l2;
         b = c0.b * l0 + c1.b * l1 + c2.b * l2;
         a = c0.a * l0 + c1.a * l1 + c2.a * l2;
       }
+      // Premultiplied colour and its cover.
+      float pr = r * a, pg = g * a, pb = b * a, pa = a;
+      if (picture) {
+        const float u = c0.u * l0 + c1.u * l1 + c2.u * l2, v = c0.v * l0 + c1.v * l1 + c2.v * l2;
+        const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, picture->width - 1);
+        const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, picture->height - 1);
+        const std::uint8_t* texel = picture->pixels + static_cast<std::ptrdiff_t>(ty) * picture->pitch + tx * 4;
+        pr *= static_cast<float>(texel[t.rByte]) / 255.0f;
+        pg *= static_cast<float>(texel[t.gByte]) / 255.0f;
+        pb *= static_cast<float>(texel[t.bByte]) / 255.0f;
+        pa *= static_cast<float>(texel[t.aByte]) / 255.0f;
+        if (pa <= 0.0f && !additive) continue;
+      }
       std::uint8_t* px = row + x * 4;
-      const float keep = additive ? 1.0f : 1.0f - a;
-      px[t.rByte] = Byte(r * a + static_cast<float>(px[t.rByte]) / 255.0f * keep);
-      px[t.gByte] = Byte(g * a + static_cast<float>(px[t.gByte]) / 255.0f * keep);
-      px[t.bByte] = Byte(b * a + static_cast<float>(px[t.bByte]) / 255.0f * keep);
-      if (!additive) px[t.aByte] = Byte(a + static_cast<float>(px[t.aByte]) / 255.0f * (1.0f - a));
+      const float keep = additive ? 1.0f : 1.0f - pa;
+      px[t.rByte] = Byte(pr + static_cast<float>(px[t.rByte]) / 255.0f * keep);
+      px[t.gByte] = Byte(pg + static_cast<float>(px[t.gByte]) / 255.0f * keep);
+      px[t.bByte] = Byte(pb + static_cast<float>(px[t.bByte]) / 255.0f * keep);
+      if (!additive) px[t.aByte] = Byte(pa + static_cast<float>(px[t.aByte]) / 255.0f * keep);
     }
   }
 }
@@ -198,13 +211,13 @@ void FillOne(const Target& t, Corner c0, Corner c1, Corner c2, bool additive) {
 }  // namespace
 
 void FillTriangles(const Target& target, const std::vector<Corner>& corners, const std::vector<int>& indices,
-                   bool additive) {
+                   bool additive, const Picture* picture) {
   const int n = static_cast<int>(corners.size());
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
     const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
     FillOne(target, corners[static_cast<std::size_t>(a)], corners[static_cast<std::size_t>(b)],
-            corners[static_cast<std::size_t>(c)], additive);
+            corners[static_cast<std::size_t>(c)], additive, picture);
   }
 }
 

@@ -32,6 +32,15 @@ std::vector<Span> Spans(const std::uint8_t* pixels, int pitch, int width, int ro
 struct Corner {
   float x = 0.0f, y = 0.0f;
   float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+  float u = 0.0f, v = 0.0f;  // where it falls on the picture, in its pixels (y down)
+};
+
+/// A picture shown through triangles: premultiplied, four bytes a pixel in the screen's
+/// byte order.
+struct Picture {
+  const std::uint8_t* pixels = nullptr;
+  int pitch = 0;
+  int width = 0, height = 0;
 };
 
 /// Where a screen's colour bytes are, and which part of it may be drawn on.
@@ -42,11 +51,12 @@ struct Target {
   int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // pixels, [x0, x1) x [y0, y1)
 };
 
-/// Fills triangles (three indices each) with their corners' colours shaded across them,
-/// blended over the screen (or added to it). A pixel is filled when its centre is inside;
-/// a centre on an edge shared by two triangles belongs to one of them only, so a mesh of
-/// translucent triangles covers each pixel once.
+/// Fills triangles (three indices each) with their corners' colours shaded across them
+/// (times the picture, nearest pixel, when there is one), blended over the screen (or added
+/// to it). A pixel is filled when its centre is inside; a centre on an edge shared by two
+/// triangles belongs to one of them only, so a mesh of translucent triangles covers each
+/// pixel once.
 void FillTriangles(const Target& target, const std::vector<Corner>& corners, const std::vector<int>& indices,
-                   bool additive);
+                   bool additive, const Picture* picture = nullptr);
 
 }  // namespace Engine::SoftBlit

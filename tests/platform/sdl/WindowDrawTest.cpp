@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -74,26 +75,57 @@ TEST_P(WindowDrawTest, RadialFillsLookAsTheyDoOffscreen) {
   ring.size = {72.0f, 72.0f};
   ring.tint = green;
   list.Add(ring);
+  // A field of small rings as critters carry them: at odd fractions of a pixel, filled from
+  // a sliver to whole, each over its dark back.
+  for (int i = 0; i < 16; ++i) {
+    const Engine::Vector2 at{22.0f + 45.0f * static_cast<float>(i % 4) + 0.37f * static_cast<float>(i),
+                             262.0f + 14.0f * static_cast<float>(i / 4) - 0.29f * static_cast<float>(i)};
+    Engine::DrawList::Sprite small;
+    small.art = "ui/health_ring_back";
+    small.center = at;
+    small.size = {38.0f, 38.0f};
+    list.Add(small);
+    list.AddRadialFill("ui/health_ring", {at.x - 19.0f, at.y - 19.0f, 38.0f, 38.0f},
+                       0.1f + 0.9f * static_cast<float>(i) / 15.0f, green);
+  }
 
   OffscreenTarget offscreen(180, 320);
   ASSERT_TRUE(offscreen.ok());
+  // The green of a fill in a box (pixels, bottom-left origin) of either picture.
+  const auto greenIn = [](const auto& at, int x0, int y0, int size) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(320, y0 + size); ++y)
+      for (int x = std::max(0, x0); x < std::min(180, x0 + size); ++x) {
+        const OffscreenTarget::Pixel p = at(x, y);
+        if (p.g > p.r + 60 && p.g > p.b + 60) ++n;
+      }
+    return n;
+  };
   // Twice: the second frame draws from what the first one cached.
   for (int frame = 0; frame < 2; ++frame) {
     const std::vector<OffscreenTarget::Pixel> picture = window->DrawAndRead(list);
     ASSERT_EQ(picture.size(), 180u * 320u);
     offscreen.Draw(list);
+    const auto inWindow = [&](int x, int y) { return picture[static_cast<std::size_t>(y * 180 + x)]; };
+    const auto inOffscreen = [&](int x, int y) { return offscreen.At(x, y); };
     std::string first;
-    // Edges may be smoothed a little differently; the fills themselves must agree.
+    // Edges may be smoothed a little differently (a graphics card samples between pixels);
+    // the shapes themselves must agree.
     const int differ = Differences(picture, offscreen, 24, first);
-    EXPECT_LT(differ, 180 * 320 / 100) << "frame " << frame << ", first " << first;
-    // The fill's green is there at all: three quarters of a 72-pixel ring.
-    int green = 0;
-    for (int y = 34; y < 106; ++y)
-      for (int x = 14; x < 86; ++x) {
-        const auto p = picture[static_cast<std::size_t>(y * 180 + x)];
-        if (p.g > 200 && p.r < 120) ++green;
-      }
-    EXPECT_GT(green, 600) << "frame " << frame;
+    EXPECT_LT(differ, 180 * 320 * 3 / 100) << "frame " << frame << ", first " << first;
+    // Every ring shows as much of its fill in the window as offscreen: the big one at three
+    // quarters, the sliver, and each small one.
+    const int big = greenIn(inWindow, 14, 34, 72);
+    EXPECT_GT(big, 600) << "frame " << frame;
+    EXPECT_NEAR(big, greenIn(inOffscreen, 14, 34, 72), 150) << "frame " << frame;
+    EXPECT_NEAR(greenIn(inWindow, 14, 164, 72), greenIn(inOffscreen, 14, 164, 72), 40) << "frame " << frame;
+    for (int i = 0; i < 16; ++i) {
+      const int x = static_cast<int>(22.0f + 45.0f * static_cast<float>(i % 4) + 0.37f * static_cast<float>(i)) - 19;
+      const int y = static_cast<int>(262.0f + 14.0f * static_cast<float>(i / 4) - 0.29f * static_cast<float>(i)) - 19;
+      const int expected = greenIn(inOffscreen, x, y, 38);
+      EXPECT_GT(expected, 10) << "ring " << i;
+      EXPECT_NEAR(greenIn(inWindow, x, y, 38), expected, 12 + expected / 4) << "frame " << frame << ", ring " << i;
+    }
   }
 }
 
