@@ -27,8 +27,8 @@ void AddCounter(DrawList& list, const FrameStats& stats, int width, int height) 
   std::snprintf(text, sizeof text, "%.0f fps  %.1f ms (95th %.1f, worst %.1f)", s.fps, s.medianMs, s.p95Ms,
                 s.worstMs);
   const float size = std::max(12.0f, static_cast<float>(height) / 60.0f);
-  const Rect box{size * 0.5f, static_cast<float>(height) - size * 2.2f, std::min(static_cast<float>(width) - size,
-                                                                                  size * 17.0f), size * 1.7f};
+  const Rect box{size * 0.5f, static_cast<float>(height) - size * 2.2f,
+                 std::min(static_cast<float>(width) - size, size * 24.0f), size * 1.7f};
   list.AddRect(box, Color{0.0f, 0.0f, 0.0f, 0.6f});
   DrawList::Text label;
   label.text = text;
