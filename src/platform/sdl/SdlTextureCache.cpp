@@ -96,13 +96,15 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
   if (!natural) return nullptr;
   const int drawnW = std::max(1, static_cast<int>(std::lround(std::fabs(w))));
   const int drawnH = std::max(1, static_cast<int>(std::lround(std::fabs(h))));
-  // A picture drawn at a size it was also drawn at in the frame before (or drawn for the
-  // first time) is made at exactly that size; one whose size changes from frame to frame (a
-  // pulsing button, a net flying off) comes from a quarter-octave step and is scaled.
+  // A picture drawn at one size for kSteadyFrames frames running (or drawn for the first
+  // time) is made at exactly that size; one whose size changes as it moves (a pulsing
+  // button, a net flying off, even where its easing lingers on a size for a frame or two)
+  // comes from a quarter-octave step and is scaled, rather than made again at every size.
   const bool firstTime = seen_.insert(name).second;
-  auto [asked, fresh] = asked_.try_emplace(std::make_tuple(name, drawnW, drawnH), frame);
-  const bool steady = firstTime || (!fresh && asked->second + 1 >= frame);
-  asked->second = frame;
+  auto [asked, fresh] = asked_.try_emplace(std::make_tuple(name, drawnW, drawnH), Asked{frame, 1});
+  if (!fresh && asked->second.frame != frame)
+    asked->second = {frame, asked->second.frame + 1 == frame ? asked->second.streak + 1 : 1};
+  const bool steady = firstTime || asked->second.streak >= kSteadyFrames;
   const bool exact = steady || std::max(std::fabs(w), std::fabs(h)) >= kExactFrom;
   const int bucket = exact ? 0 : Bucket(std::max(std::fabs(w), std::fabs(h)));
   const int exactW = exact ? drawnW : 0;
@@ -247,7 +249,7 @@ void SdlTextureCache::SetScreenFormat(std::uint32_t format) {
 void SdlTextureCache::Evict(std::uint64_t frame) {
   EvictUnused(art_, frame);
   EvictUnused(turned_, frame);
-  std::erase_if(asked_, [frame](const auto& entry) { return frame - entry.second > kKeepFrames; });
+  std::erase_if(asked_, [frame](const auto& entry) { return frame - entry.second.frame > kKeepFrames; });
 }
 
 }  // namespace Engine

@@ -58,7 +58,12 @@ class SdlTextureCache {
   std::map<std::tuple<std::string, int, int>, SdlTexture> art_;                 // by name, raster size
   std::map<std::tuple<std::uint64_t, int, int, int, int>, SdlTexture> turned_;  // by art id, size, angle, flip
   std::uint64_t nextArtId_ = 0;
-  std::map<std::tuple<std::string, int, int>, std::uint64_t> asked_;  // by name and size: the frame last asked
+  struct Asked {
+    std::uint64_t frame;  // the last frame it was asked for
+    int streak;           // frames running it was asked for
+  };
+  static constexpr int kSteadyFrames = 10;
+  std::map<std::tuple<std::string, int, int>, Asked> asked_;  // by name and size
   std::set<std::string> seen_;                                         // every name ever asked for
   std::uint32_t screenFormat_ = 0;                       // 0: none known
   std::uint32_t screenAlphaFormat_;                      // the format of pictures with alpha

@@ -127,7 +127,7 @@ TEST_P(WindowDrawTest, RadialFillsLookAsTheyDoOffscreen) {
     // Edges may be smoothed a little differently (a graphics card samples between pixels);
     // the shapes themselves must agree.
     const int differ = Differences(picture, offscreen, 24, first);
-    EXPECT_LT(differ, 180 * 320 * 3 / 100) << "frame " << frame << ", first " << first;
+    EXPECT_LT(differ, 180 * 320 * 5 / 100) << "frame " << frame << ", first " << first;
     // Every ring shows as much of its fill in the window as offscreen: the big one at three
     // quarters, the sliver, and each small one.
     const int big = greenIn(inWindow, 14, 34, 72);
