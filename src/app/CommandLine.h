@@ -34,6 +34,8 @@ struct CommandLine {
   std::string servicesDir;         // empty: "services" in the data folder
   std::string servicesUser;        // empty: the login name
   std::string deviceId;            // empty: this machine's device identifier
+  bool stats = false;              // --stats: frame times and frames per second at the end
+  bool unpaced = false;            // --unpaced: the window draws as fast as it can
 
   /// Reads the arguments (without the program name). On a bad argument, returns nothing and
   /// sets error to a line naming it.
