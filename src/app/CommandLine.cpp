@@ -145,6 +145,15 @@ const std::vector<Flag>& Flags() {
        "Send no analytics events (otherwise each is added to analytics/events.jsonl\n"
        "in the data folder, and to the trace).",
        Switch(&CommandLine::noAnalytics)},
+      {"--no-links", "",
+       "Open no web or store address (each is an info line instead); the\n"
+       "headless runner never opens any.",
+       Switch(&CommandLine::noLinks)},
+      {"--no-adverts", "",
+       "Run without an advert service: no banner, interstitial or rewarded\n"
+       "video (otherwise the game's own house adverts, once the terms are\n"
+       "accepted).",
+       Switch(&CommandLine::noAdverts)},
       {"--services-dir", "DIR",
        "Keep the game services' saved games and leaderboards in DIR (default:\n"
        "services/ in the data folder); a synced folder carries them to the\n"

@@ -29,6 +29,8 @@ struct CommandLine {
   enum class Services { Folder, None };
   Services services = Services::Folder;  // the game services the world gets
   bool noAnalytics = false;              // --no-analytics: events go nowhere
+  bool noLinks = false;                  // --no-links: web and store addresses are not opened
+  bool noAdverts = false;                // --no-adverts: the game runs without an advert service
   std::string servicesDir;         // empty: "services" in the data folder
   std::string servicesUser;        // empty: the login name
   std::string deviceId;            // empty: this machine's device identifier

@@ -7,6 +7,9 @@
 #include "platform/physics/box2d/Box2DPhysics.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/FolderGameServices.h"
+#include "platform/services/HouseAdverts.h"
+#include "platform/services/Links.h"
+#include "platform/sdl/SdlLinkOpener.h"
 
 GameSession::~GameSession() {
   if (world_) world_->Clear();
@@ -39,6 +42,10 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
   if (options.services == CommandLine::Services::Folder)
     Engine::InstallFolderGameServices(*world_, {options.servicesDir, options.servicesUser});
   if (!options.noAnalytics) Engine::InstallFileAnalytics(*world_);
+  if (!options.noAdverts) Engine::InstallHouseAdverts(*world_);
+  // A headless run is a test or a replay: it clicks links without a browser coming up.
+  if (options.noLinks || options.headless) Engine::InstallLinkOpener(*world_, std::make_unique<Engine::NoLinks>());
+  else Engine::InstallLinkOpener(*world_, std::make_unique<Engine::SdlLinkOpener>());
   return world_->LoadSceneNow(options.scene.empty() ? defaultScene : options.scene);
 }
 

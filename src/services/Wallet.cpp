@@ -236,3 +236,14 @@ void DisableWithPurchase::OnEnable() {
 void DisableWithPurchase::Check() {
   if (purchaseBool && purchaseBool->Unlocked()) gameObject().SetActive(false);
 }
+
+// ---- rewards -------------------------------------------------------------------------------
+
+void CurrencyReward::Describe(Engine::Fields& fields) {
+  fields("currency", currency)("amount", amount, Engine::Range<int>{0, 1000000});
+  fields.Operation("Give", &CurrencyReward::Give);
+}
+
+void CurrencyReward::Give() {
+  if (currency) currency->Add(amount);
+}

@@ -173,6 +173,19 @@ class DisableWithPurchase : public Engine::Component {
   void Check();
 };
 
+/// Gives an amount of a currency when its Give operation is called: what a designer wires to
+/// a reward (a watched video, a gift) so that the wallet pays it.
+class CurrencyReward : public Engine::Component {
+  ENGINE_TYPE_NAME(CurrencyReward)
+
+ public:
+  std::shared_ptr<CurrencyPurchaseObject> currency;  // setting
+  int amount = 0;                                     // setting
+
+  void Give();
+  void Describe(Engine::Fields& fields) override;
+};
+
 namespace Engine {
 template <>
 struct FieldCodec<IAPPurchaser::LoadSettings> : EnumCodecBase<IAPPurchaser::LoadSettings, FieldCodec<IAPPurchaser::LoadSettings>> {
