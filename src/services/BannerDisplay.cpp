@@ -77,7 +77,9 @@ void BannerRoom::LateUpdate() {
   const float room = ads && scale > 0.0f ? ads->BannerHeightPixels() / scale : 0.0f;
   if (room == room_) return;
   room_ = room;
-  // The bottom edge moves up by the banner's height; the top stays where it is.
+  // The bottom edge moves up by the banner's height and the top stays where it is: measured
+  // from the top, the element's place is the same whatever its height, so a panel that
+  // slides in by its position still lands where it should.
+  rect->pivot.y = 1.0f;
   rect->sizeDelta.y = -room;
-  rect->anchoredPosition.y = room * (1.0f - rect->pivot.y);
 }

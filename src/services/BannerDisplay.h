@@ -33,9 +33,10 @@ class BannerDisplay : public Engine::Component {
 
 }  // namespace Vesprin
 
-/// Leaves room for the banner: an interface element (the panels' frame) whose bottom edge
-/// is kept above the banner while one shows, so that no button is ever under it. The
-/// element should fill its parent (anchors 0,0 to 1,1).
+/// Leaves room for the banner: an interface element (a screen's panel) whose bottom edge is
+/// kept above the banner while one shows, so that no button is ever under it; the rest of
+/// the screen moves up with it. The element should fill its parent (anchors 0,0 to 1,1); it
+/// is measured from its top (pivot y 1) once it leaves room.
 class BannerRoom : public Engine::Component {
   ENGINE_TYPE_NAME(BannerRoom)
 

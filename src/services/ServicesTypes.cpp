@@ -32,6 +32,7 @@ void RegisterServicesTypes(Engine::TypeRegistry& types) {
   types.AddComponent<CurrencyDisplay>();
   types.AddComponent<DisableWithPurchase>();
   types.AddComponent<CurrencyReward>();
+  types.AddComponent<UnlockPurchase>();
   types.AddComponent<Vesprin::Ads::RewardedAdButton>();
   types.AddComponent<Vesprin::BannerDisplay>();
   types.AddComponent<BannerRoom>();

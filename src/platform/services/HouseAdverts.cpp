@@ -230,7 +230,7 @@ HouseAdverts& InstallHouseAdverts(World& world, HouseAdverts::Settings settings)
 // ---- a view --------------------------------------------------------------------------------
 
 void HouseAdvertView::Describe(Fields& fields) {
-  fields("kind", kind)("pictures", pictures)("picture", picture)("clickArea", clickArea)("closeButton", closeButton)(
+  fields("kind", kind)("pictures", pictures)("picture", picture)("captions", captions)("caption", caption)("clickArea", clickArea)("closeButton", closeButton)(
       "countdown", countdown)("seconds", seconds, Range<float>{kShortestVideoSeconds, 600.0f})(
       "frameSeconds", frameSeconds, Range<float>{0.05f, 60.0f})("address", address);
   fields.State("elapsed", elapsed_);
@@ -254,6 +254,7 @@ void HouseAdvertView::OnEnable() {
 
 void HouseAdvertView::ShowFrame(std::size_t index) {
   if (Image* image = picture.Get(); image && !pictures.empty()) image->sprite = pictures[index % pictures.size()];
+  if (Text* words = caption.Get(); words && !captions.empty()) words->text = captions[index % captions.size()];
 }
 
 void HouseAdvertView::Update() {

@@ -133,6 +133,8 @@ class HouseAdvertView : public Component {
   AdKind kind = AdKind::Banner;          // setting
   std::vector<std::string> pictures;     // setting: art names; a banner or card shows one at random
   Handle<Image> picture;                 // setting: where the pictures go
+  std::vector<std::string> captions;     // setting: the words that go with each picture
+  Handle<Text> caption;                  // setting: where they go
   Handle<Button> clickArea;              // setting: tapping the advert
   Handle<Button> closeButton;            // setting
   Handle<Text> countdown;                // setting: a video's seconds left
