@@ -154,6 +154,22 @@ const std::vector<Flag>& Flags() {
        "video (otherwise the game's own house adverts, once the terms are\n"
        "accepted).",
        Switch(&CommandLine::noAdverts)},
+      {"--notifications", "KIND",
+       "Where reminders go: \"desktop\" (the desktop's notification service over\n"
+       "D-Bus, and a systemd user timer for while the game is closed; the\n"
+       "window's default), \"folder\" (notifications/delivered.jsonl in the data\n"
+       "folder; the headless default) or \"none\".",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v == "desktop") cl.notifications = CommandLine::Notifications::Desktop;
+         else if (v == "folder") cl.notifications = CommandLine::Notifications::Folder;
+         else if (v == "none") cl.notifications = CommandLine::Notifications::None;
+         else return "\"desktop\", \"folder\" or \"none\"";
+         return std::nullopt;
+       }},
+      {"--deliver-notifications", "",
+       "Show on the desktop every reminder of the data folder that is due (at\n"
+       "--now, or now), then exit: what a reminder's timer runs.",
+       Switch(&CommandLine::deliverNotifications)},
       {"--services-dir", "DIR",
        "Keep the game services' saved games and leaderboards in DIR (default:\n"
        "services/ in the data folder); a synced folder carries them to the\n"

@@ -31,6 +31,9 @@ struct CommandLine {
   bool noAnalytics = false;              // --no-analytics: events go nowhere
   bool noLinks = false;                  // --no-links: web and store addresses are not opened
   bool noAdverts = false;                // --no-adverts: the game runs without an advert service
+  enum class Notifications { Default, Desktop, Folder, None };
+  Notifications notifications = Notifications::Default;  // desktop in the window, folder headless
+  bool deliverNotifications = false;     // --deliver-notifications: show what is due, then exit
   std::string servicesDir;         // empty: "services" in the data folder
   std::string servicesUser;        // empty: the login name
   std::string deviceId;            // empty: this machine's device identifier

@@ -9,6 +9,7 @@
 #include "platform/services/FolderGameServices.h"
 #include "platform/services/HouseAdverts.h"
 #include "platform/services/Links.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/sdl/SdlLinkOpener.h"
 
 GameSession::~GameSession() {
@@ -43,10 +44,29 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
     Engine::InstallFolderGameServices(*world_, {options.servicesDir, options.servicesUser});
   if (!options.noAnalytics) Engine::InstallFileAnalytics(*world_);
   if (!options.noAdverts) Engine::InstallHouseAdverts(*world_);
+  InstallNotifications(options);
   // A headless run is a test or a replay: it clicks links without a browser coming up.
   if (options.noLinks || options.headless) Engine::InstallLinkOpener(*world_, std::make_unique<Engine::NoLinks>());
   else Engine::InstallLinkOpener(*world_, std::make_unique<Engine::SdlLinkOpener>());
   return world_->LoadSceneNow(options.scene.empty() ? defaultScene : options.scene);
+}
+
+void GameSession::InstallNotifications(const CommandLine& options) {
+  using Kind = CommandLine::Notifications;
+  Kind kind = options.notifications;
+  if (kind == Kind::Default) kind = options.headless ? Kind::Folder : Kind::Desktop;
+  const std::filesystem::path folder = Engine::NotificationsFolder(*world_);
+  if (kind == Kind::Folder) {
+    Engine::InstallLocalNotifications(*world_, std::make_unique<Engine::FolderNotifications>(*world_, folder));
+  } else if (kind == Kind::Desktop) {
+    Engine::DesktopNotifications::Options desktop;
+    // A reminder's timer starts this same program on this data folder.
+    std::error_code ec;
+    desktop.program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    desktop.dataDir = world_->Service<Engine::AppFolders>().DataDir();
+    desktop.handToSessionManager = !options.headless;
+    Engine::InstallLocalNotifications(*world_, std::make_unique<Engine::DesktopNotifications>(*world_, folder, desktop));
+  }
 }
 
 bool ReportFailedWrites(Engine::World& world) {

@@ -17,6 +17,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/HouseAdverts.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/ui/UiTypes.h"
 
 namespace Engine {
@@ -47,6 +48,7 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   // Every advert event the service hands over and every advert asked for, whoever asked.
   types.AddEvent("Ads.Event", AdMediation::OnAnyEvent);
   types.AddEvent("Ads.Request", AdMediation::OnRequest);
+  types.AddEvent("Notifications.Delivered", LocalNotifications::OnDelivered);
 }
 
 }  // namespace Engine

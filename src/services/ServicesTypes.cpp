@@ -5,6 +5,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/AutoScrollAdButtons.h"
 #include "services/BannerDisplay.h"
+#include "services/MobileNotifications.h"
 #include "services/RewardedAdButton.h"
 #include "services/TOSMenu.h"
 #include "services/LeaderboardManager.h"
@@ -40,6 +41,7 @@ void RegisterServicesTypes(Engine::TypeRegistry& types) {
   types.AddComponent<AutoScrollAdButtons>();
   types.AddComponent<LinkToDownload>();
   types.AddComponent<TOSMenu>();
+  types.AddComponent<NotificationReminder>();
   types.AddEvent("WalletChange", PurchaseObject::OnAnyChange);
   types.AddComponent<AnalyticsManager>();
   types.AddEvent("Analytics", AnalyticsManager::OnSend);
