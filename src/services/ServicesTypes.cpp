@@ -1,6 +1,7 @@
 #include "services/ServicesTypes.h"
 
 #include "platform/core/reflection/TypeRegistry.h"
+#include "services/ActivateBetweenDates.h"
 #include "services/AnalyticsManager.h"
 #include "services/LeaderboardManager.h"
 #include "services/LoginLoadScreen.h"
@@ -27,6 +28,7 @@ void RegisterServicesTypes(Engine::TypeRegistry& types) {
   types.AddComponent<CurrencyDisplay>();
   types.AddComponent<DisableWithPurchase>();
   types.AddEvent("WalletChange", PurchaseObject::OnAnyChange);
+  types.AddComponent<Vesprin::LiveOps::ActivateBetweenDates>();
   types.AddComponent<AnalyticsManager>();
   types.AddEvent("Analytics", AnalyticsManager::OnSend);
 }
