@@ -200,6 +200,21 @@ const std::vector<Flag>& Flags() {
          cl.deviceId = v;
          return std::nullopt;
        }},
+      {"--time-server", "HOST[:PORT]",
+       "Ask the time of day from this time server (port 123 unless given), or\n"
+       "\"none\" for the device clock alone (default: the project's server in\n"
+       "the window, none headless).",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v == "none") {
+           cl.timeServerChoice = CommandLine::TimeServerChoice::None;
+           return std::nullopt;
+         }
+         const auto server = Engine::TimeServer::Parse(v);
+         if (!server) return "HOST, HOST:PORT (a port from 1 to 65535) or \"none\"";
+         cl.timeServerChoice = CommandLine::TimeServerChoice::Given;
+         cl.timeServer = *server;
+         return std::nullopt;
+       }},
   };
   return flags;
 }
@@ -272,7 +287,7 @@ std::string CommandLine::Usage() {
                    [--seed S] [--data-dir DIR] [--content DIR] [--script FILE] [--trace FILE]
                    [--screenshot FILE.png [--at FRAME] [--size WxH]]
 Either also takes [--now TIME] [--services folder|none] [--services-dir DIR]
-                  [--services-user NAME] [--device-id ID].
+                  [--services-user NAME] [--device-id ID] [--time-server HOST[:PORT]|none].
 
 Catch the critters by drawing loops around them.
 

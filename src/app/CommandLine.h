@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock/Clock.h"
+#include "platform/net/Sntp.h"
 
 /// What the program was asked to do, from its command line.
 struct CommandLine {
@@ -37,6 +38,11 @@ struct CommandLine {
   std::string servicesDir;         // empty: "services" in the data folder
   std::string servicesUser;        // empty: the login name
   std::string deviceId;            // empty: this machine's device identifier
+  /// Where the time of day is asked: the project's time server in the window and the device
+  /// clock in a headless run (which replays from --now), unless --time-server says.
+  enum class TimeServerChoice { Default, None, Given };
+  TimeServerChoice timeServerChoice = TimeServerChoice::Default;
+  Engine::TimeServer timeServer;   // when Given
 
   /// Reads the arguments (without the program name). On a bad argument, returns nothing and
   /// sets error to a line naming it.

@@ -4,6 +4,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/net/NetworkClock.h"
 #include "platform/physics/box2d/Box2DPhysics.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/FolderGameServices.h"
@@ -11,6 +12,26 @@
 #include "platform/services/Links.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/sdl/SdlLinkOpener.h"
+
+namespace {
+
+/// The time server a run asks: the one given, none, or by default the project's in the
+/// window and none in a headless run, so that a replay reads the dates --now gives.
+std::optional<Engine::TimeServer> ChooseTimeServer(const CommandLine& options, const Engine::ProjectSettings& project) {
+  switch (options.timeServerChoice) {
+    case CommandLine::TimeServerChoice::Given: return options.timeServer;
+    case CommandLine::TimeServerChoice::None: return std::nullopt;
+    case CommandLine::TimeServerChoice::Default: break;
+  }
+  if (options.headless || project.timeServer.empty()) return std::nullopt;
+  auto server = Engine::TimeServer::Parse(project.timeServer);
+  if (!server)
+    Engine::Log::Error("content/project.json: field \"timeServer\": expected HOST or HOST:PORT, got the string \"" +
+                       project.timeServer + "\"; the device clock is used");
+  return server;
+}
+
+}  // namespace
 
 GameSession::~GameSession() {
   if (world_) world_->Clear();
@@ -48,6 +69,7 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
   // A headless run is a test or a replay: it clicks links without a browser coming up.
   if (options.noLinks || options.headless) Engine::InstallLinkOpener(*world_, std::make_unique<Engine::NoLinks>());
   else Engine::InstallLinkOpener(*world_, std::make_unique<Engine::SdlLinkOpener>());
+  world_->Service<Engine::NetworkClock>().UseServer(ChooseTimeServer(options, world_->projectSettings()));
   return world_->LoadSceneNow(options.scene.empty() ? defaultScene : options.scene);
 }
 

@@ -1,6 +1,7 @@
 #include "services/ServicesTypes.h"
 
 #include "platform/core/reflection/TypeRegistry.h"
+#include "services/ActivateBetweenDates.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AutoScrollAdButtons.h"
@@ -43,6 +44,7 @@ void RegisterServicesTypes(Engine::TypeRegistry& types) {
   types.AddComponent<TOSMenu>();
   types.AddComponent<NotificationReminder>();
   types.AddEvent("WalletChange", PurchaseObject::OnAnyChange);
+  types.AddComponent<Vesprin::LiveOps::ActivateBetweenDates>();
   types.AddComponent<AnalyticsManager>();
   types.AddEvent("Analytics", AnalyticsManager::OnSend);
 }

@@ -19,7 +19,7 @@ start_display "$out"
 # in from where the headless scenarios see it come.
 data=$(mktemp -d)
 remove_at_exit "$data"
-start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --size 540x960 --seed 0 --data-dir "$data"
+start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --size 540x960 --seed 0 --data-dir "$data" --time-server none
 find_window "$out/game.log"
 sleep 0.8
 
