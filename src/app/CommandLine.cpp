@@ -166,6 +166,13 @@ const std::vector<Flag>& Flags() {
          else return "\"desktop\", \"folder\" or \"none\"";
          return std::nullopt;
        }},
+      {"--pictures-dir", "DIR",
+       "Put shared pictures in DIR instead of the XDG pictures folder.",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "a folder";
+         cl.picturesDir = v;
+         return std::nullopt;
+       }},
       {"--deliver-notifications", "",
        "Show on the desktop every reminder of the data folder that is due (at\n"
        "--now, or now), then exit: what a reminder's timer runs.",

@@ -34,6 +34,7 @@ struct CommandLine {
   bool noAdverts = false;                // --no-adverts: the game runs without an advert service
   enum class Notifications { Default, Desktop, Folder, None };
   Notifications notifications = Notifications::Default;  // desktop in the window, folder headless
+  std::string picturesDir;         // empty: the XDG pictures folder, where shared pictures go
   bool deliverNotifications = false;     // --deliver-notifications: show what is due, then exit
   std::string servicesDir;         // empty: "services" in the data folder
   std::string servicesUser;        // empty: the login name

@@ -11,7 +11,9 @@
 #include "platform/services/HouseAdverts.h"
 #include "platform/services/Links.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/sdl/SdlCameraCapture.h"
 #include "platform/sdl/SdlLinkOpener.h"
+#include "platform/services/ShareSheet.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
   if (!options.noAnalytics) Engine::InstallFileAnalytics(*world_);
   if (!options.noAdverts) Engine::InstallHouseAdverts(*world_);
   InstallNotifications(options);
+  Engine::InstallSdlCameraCapture(*world_);
+  world_->InstallService<Engine::ShareSheet>(std::make_unique<Engine::PicturesFolderShare>(*world_, options.picturesDir));
   // A headless run is a test or a replay: it clicks links without a browser coming up.
   if (options.noLinks || options.headless) Engine::InstallLinkOpener(*world_, std::make_unique<Engine::NoLinks>());
   else Engine::InstallLinkOpener(*world_, std::make_unique<Engine::SdlLinkOpener>());

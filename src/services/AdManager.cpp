@@ -1,10 +1,14 @@
 #include "services/AdManager.h"
 
+#include <chrono>
+#include <limits>
+
 #include "platform/core/Event.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/core/WorldService.h"
 #include "platform/services/AdMediation.h"
+#include "services/RecieveDateTime.h"
 #include "services/Wallet.h"
 
 namespace {
@@ -18,7 +22,7 @@ struct AdManagerState final : Engine::WorldService {
   std::shared_ptr<BoolPurchaseObject> adRemoval;
   bool initialised = false;
   bool initialFreeGameUsed = false;
-  double lastAdShown = -std::numeric_limits<double>::infinity();
+  Engine::ClockTime lastAdShown = Engine::ClockTime::min();
   Engine::Subscription unlockWatch;
 };
 
@@ -27,10 +31,7 @@ AdManagerState* State() {
   return world ? &world->Service<AdManagerState>() : nullptr;
 }
 
-double Now() {
-  Engine::World* world = Engine::World::TryCurrent();
-  return world ? world->time().realTime : 0.0;
-}
+Engine::ClockTime Now() { return Vesprin::LiveOps::RecieveDateTime::GetNetworkTime(); }
 
 bool Unlocked(const AdManagerState& state) { return state.adRemoval && state.adRemoval->Unlocked(); }
 
@@ -101,8 +102,10 @@ void AdManager::RequestInterstitial() {
     state->initialFreeGameUsed = true;  // the first game of every run goes without one
     return;
   }
-  const double now = Now();
-  if (state->lastAdShown + secondsBetweenAds < now && ads->IsInterstitialLoaded()) {
+  const Engine::ClockTime now = Now();
+  const auto spacing = std::chrono::duration_cast<Engine::ClockTicks>(std::chrono::duration<double>(secondsBetweenAds));
+  // Compared as "now minus the spacing", which cannot run off the start of time.
+  if (state->lastAdShown < now - spacing && ads->IsInterstitialLoaded()) {
     state->lastAdShown = now;
     ads->ShowInterstitial();
   }
@@ -164,9 +167,9 @@ bool AdManager::initialFreeGameUsed() {
   return state && state->initialFreeGameUsed;
 }
 
-double AdManager::lastAdShown() {
+Engine::ClockTime AdManager::lastAdShown() {
   const AdManagerState* state = State();
-  return state ? state->lastAdShown : -std::numeric_limits<double>::infinity();
+  return state ? state->lastAdShown : Engine::ClockTime::min();
 }
 
 std::shared_ptr<BoolPurchaseObject> AdManager::adRemoval() {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
+
+#include "platform/clock/Clock.h"
 
 class BoolPurchaseObject;
 
@@ -14,8 +15,8 @@ class BoolPurchaseObject;
 /// videos. Its state lasts for the world's run: the free first interstitial, the spacing
 /// between two and the unlock.
 ///
-/// Times between adverts are counted on the run's real-time clock, which only goes forward:
-/// moving the machine's clock neither brings an interstitial sooner nor holds one back.
+/// Times between adverts are read from the network time (RecieveDateTime), so that moving
+/// the machine's clock does not bring an interstitial sooner.
 class AdManager {
  public:
   /// Seconds at least between two interstitials.
@@ -43,7 +44,7 @@ class AdManager {
   // The run's state, for displays and tests.
   static bool Initialised();
   static bool initialFreeGameUsed();
-  /// Real seconds since the run began at the last interstitial shown; -infinity before one.
-  static double lastAdShown();
+  /// When the last interstitial was shown (network time, UTC); the earliest time before one.
+  static Engine::ClockTime lastAdShown();
   static std::shared_ptr<BoolPurchaseObject> adRemoval();
 };

@@ -1,5 +1,6 @@
 #include "services/RewardedAdButton.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -9,12 +10,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/AdManager.h"
+#include "services/RecieveDateTime.h"
 
 namespace Vesprin::Ads {
 namespace {
-double RealNow() {
-  Engine::World* world = Engine::World::TryCurrent();
-  return world ? world->time().realTime : 0.0;
+Engine::ClockTime Now() { return Vesprin::LiveOps::RecieveDateTime::GetNetworkTime(); }
+
+Engine::ClockTicks Seconds(double seconds) {
+  return std::chrono::duration_cast<Engine::ClockTicks>(std::chrono::duration<double>(seconds));
 }
 }  // namespace
 
@@ -27,7 +30,10 @@ void RewardedAdButton::Describe(Engine::Fields& fields) {
   fields.Operation("ShowAd", &RewardedAdButton::ShowAd);
 }
 
-bool RewardedAdButton::IsOnCooldown() const { return lastAdTime + cooldown > RealNow(); }
+bool RewardedAdButton::IsOnCooldown() const {
+  // As "now minus the cooldown", which cannot run off the start of time.
+  return lastAdTime > Now() - Seconds(cooldown);
+}
 
 int RewardedAdButton::CooldownSeconds(double remaining) {
   if (!(remaining > 0.0)) return 0;
@@ -88,14 +94,15 @@ void RewardedAdButton::Ad_OnAdFailedToLoad(const std::string& error) {
 }
 
 Engine::Routine RewardedAdButton::Cooldown() {
-  lastAdTime = RealNow();
+  lastAdTime = Now();
   SetInteractable(false);
-  const double end = lastAdTime + cooldown;
+  const Engine::ClockTime end = lastAdTime + Seconds(cooldown);
   for (;;) {
     auto frameEnd = Engine::EndOfFrame();
     co_await frameEnd;
     if (Engine::Text* label = remainingCooldownText.Get())
-      label->text = cooldownPrefix + std::to_string(CooldownSeconds(end - RealNow())) + cooldownSuffix;
+      label->text = cooldownPrefix +
+                    std::to_string(CooldownSeconds(std::chrono::duration<double>(end - Now()).count())) + cooldownSuffix;
     if (!IsOnCooldown()) break;
   }
   // The label keeps its last value; the button waits for the next video.

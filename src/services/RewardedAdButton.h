@@ -1,8 +1,8 @@
 #pragma once
 
-#include <limits>
 #include <string>
 
+#include "platform/clock/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Handle.h"
@@ -19,8 +19,8 @@ namespace Vesprin::Ads {
 /// A button that plays a rewarded video and, once the whole video was watched, gives what
 /// its onRewardEvent says (gems, a doubled quest reward), then stays off for `cooldown`
 /// seconds with the seconds left on its label. It waits (off) while no video has loaded.
-/// The cooldown is counted on the run's real-time clock, which moving the machine's clock
-/// does not touch.
+/// The cooldown is counted on the network time (RecieveDateTime): moving the machine's clock
+/// does not end it sooner.
 class RewardedAdButton : public Engine::Component {
   ENGINE_TYPE_NAME(RewardedAdButton)
 
@@ -34,8 +34,8 @@ class RewardedAdButton : public Engine::Component {
   /// The error text of a video that could not play, for code listeners (after onErrorEvent).
   Engine::Event<std::string> OnError;
   Engine::Handle<Engine::Button> button;                 // the button on the same object
-  /// Real seconds of the run at the start of the current cooldown.
-  double lastAdTime = -std::numeric_limits<double>::infinity();
+  /// The start of the current cooldown (network time, UTC).
+  Engine::ClockTime lastAdTime = Engine::ClockTime::min();
 
   bool IsOnCooldown() const;
   /// The button's click: plays a video when one has loaded.

@@ -6,7 +6,10 @@
 #include "services/AnalyticsManager.h"
 #include "services/AutoScrollAdButtons.h"
 #include "services/BannerDisplay.h"
+#include "services/GiftPopUp.h"
 #include "services/MobileNotifications.h"
+#include "services/RateMePopUp.h"
+#include "services/ShareButton.h"
 #include "services/RewardedAdButton.h"
 #include "services/TOSMenu.h"
 #include "services/LeaderboardManager.h"
@@ -43,6 +46,9 @@ void RegisterServicesTypes(Engine::TypeRegistry& types) {
   types.AddComponent<LinkToDownload>();
   types.AddComponent<TOSMenu>();
   types.AddComponent<NotificationReminder>();
+  types.AddComponent<GiftPopUp>();
+  types.AddComponent<RateMePopUp>();
+  types.AddComponent<ShareButton>();
   types.AddEvent("WalletChange", PurchaseObject::OnAnyChange);
   types.AddComponent<Vesprin::LiveOps::ActivateBetweenDates>();
   types.AddComponent<AnalyticsManager>();
