@@ -26,8 +26,11 @@ dbus-run-session -- bash -euo pipefail -c '
   dunst >"$out/dunst.log" 2>&1 &
   dunst_pid=$!
   trap "kill $dunst_pid 2>/dev/null || true" EXIT
-  for _ in $(seq 50); do dunstctl count >/dev/null 2>&1 && break; sleep 0.1; done
-  dunstctl count >/dev/null || { echo "dunst did not start"; cat "$out/dunst.log"; exit 1; }
+  # Asked before it owns its name, the bus would start a second daemon of its own.
+  owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+              org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q "boolean true"; }
+  for _ in $(seq 100); do owned && break; sleep 0.1; done
+  owned || { echo "dunst did not start"; cat "$out/dunst.log"; exit 1; }
 
   schedule=$data/notifications/schedule.json
   run() { "$game" --headless --scene Main --frames 20 --notifications desktop --data-dir "$data" --now "$1" >>"$out/game.log" 2>&1; }
