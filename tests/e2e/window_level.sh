@@ -19,7 +19,9 @@ start_display "$out"
 # in from where the headless scenarios see it come.
 data=$(mktemp -d)
 remove_at_exit "$data"
-start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --size 540x960 --seed 0 --data-dir "$data" --time-server none
+# A day outside every dated gift, so that none covers the menu.
+start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --size 540x960 --seed 0 --data-dir "$data" --time-server none \
+  --now 2026-06-10T10:00:00Z
 find_window "$out/game.log"
 sleep 0.8
 
