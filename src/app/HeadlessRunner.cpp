@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/services/OnlineGameServices.h"
 #include "platform/sdl/OffscreenTarget.h"
 
 namespace {
@@ -60,6 +61,9 @@ int RunHeadless(const CommandLine& options) {
   if (shotFrame == 0) shotOk = TakeScreenshot(world, options);
   Engine::Application::InstallQuitSignals();
   for (int frame = 1; frame <= options.frames && !Engine::Application::QuitRequested(); ++frame) {
+    // A headless run replays on fixed frames, so the online services' network is made quicker
+    // than a frame: their answers land in the same frames at every run, as the folder's do.
+    if (auto* online = dynamic_cast<Engine::OnlineGameServices*>(Engine::GameServicesOf(world))) online->Flush();
     world.Step(options.frameTime);
     player.AfterFrame(true);
     if (frame == shotFrame) shotOk = TakeScreenshot(world, options);
