@@ -9,6 +9,14 @@
 #include "platform/services/ShareSheet.h"
 #include "platform/ui/Text.h"
 
+namespace {
+/// "Pictures/critterloop-2026-12-24-100000.png": the folder a player knows it by, and the file.
+std::string ShortPlace(const std::string& target) {
+  const std::filesystem::path path(target);
+  return (path.parent_path().filename() / path.filename()).string();
+}
+}  // namespace
+
 void ShareButton::Describe(Engine::Fields& fields) {
   fields("renderCamera", renderCamera)("subject", subject)("text", text)("width", width, Engine::Range<int>{1, 8192})(
       "height", height, Engine::Range<int>{1, 8192})("resultText", resultText)("onShared", onShared);
@@ -45,7 +53,7 @@ Engine::Routine ShareButton::TakeScreenshotAndShare() {
     ShareButton* button = self.Get();
     if (!button) return;
     if (Engine::Text* label = button->resultText.Get())
-      label->text = result == "Shared" ? "Saved to " + target : "The picture could not be saved";
+      label->text = result == "Shared" ? "Saved in " + ShortPlace(target) : "The picture could not be saved";
     button->onShared.Invoke();
   });
 }

@@ -91,7 +91,7 @@ TEST_F(ShareTest, TheSharedPictureIsAnRgbPngOfTheSetSizeShowingTheFrame) {
   Step();  // the share sheet answers a frame later
   ASSERT_EQ(std::distance(std::filesystem::directory_iterator(pictures), std::filesystem::directory_iterator()), 1);
   EXPECT_TRUE(std::filesystem::exists(pictures / "critterloop-2026-12-24-100000.png")) << "dated in local time (TZ)";
-  EXPECT_NE(world.Find("/Button/Saved")->GetComponent<Engine::Text>()->text.find(pictures.string()), std::string::npos);
+  EXPECT_EQ(world.Find("/Button/Saved")->GetComponent<Engine::Text>()->text, "Saved in Pictures/critterloop-2026-12-24-100000.png");
 
   // Sharing again writes the same cache file over, and a second dated copy beside the first.
   world.Find("/Button")->GetComponent<ShareButton>()->Share();
