@@ -167,6 +167,38 @@ const std::vector<Flag>& Flags() {
        "Send no analytics events (otherwise each is added to analytics/events.jsonl\n"
        "in the data folder, and to the trace).",
        Switch(&CommandLine::noAnalytics)},
+      {"--no-links", "",
+       "Open no web or store address (each is an info line instead); the\n"
+       "headless runner never opens any.",
+       Switch(&CommandLine::noLinks)},
+      {"--no-adverts", "",
+       "Run without an advert service: no banner, interstitial or rewarded\n"
+       "video (otherwise the game's own house adverts, once the terms are\n"
+       "accepted).",
+       Switch(&CommandLine::noAdverts)},
+      {"--notifications", "KIND",
+       "Where reminders go: \"desktop\" (the desktop's notification service over\n"
+       "D-Bus, and a systemd user timer for while the game is closed; the\n"
+       "window's default), \"folder\" (notifications/delivered.jsonl in the data\n"
+       "folder; the headless default) or \"none\".",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v == "desktop") cl.notifications = CommandLine::Notifications::Desktop;
+         else if (v == "folder") cl.notifications = CommandLine::Notifications::Folder;
+         else if (v == "none") cl.notifications = CommandLine::Notifications::None;
+         else return "\"desktop\", \"folder\" or \"none\"";
+         return std::nullopt;
+       }},
+      {"--pictures-dir", "DIR",
+       "Put shared pictures in DIR instead of the XDG pictures folder.",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "a folder";
+         cl.picturesDir = v;
+         return std::nullopt;
+       }},
+      {"--deliver-notifications", "",
+       "Show on the desktop every reminder of the data folder that is due (at\n"
+       "--now, or now), then exit: what a reminder's timer runs.",
+       Switch(&CommandLine::deliverNotifications)},
       {"--services-dir", "DIR",
        "Keep the game services' saved games and leaderboards in DIR (default:\n"
        "services/ in the data folder); a synced folder carries them to the\n"
@@ -206,6 +238,21 @@ const std::vector<Flag>& Flags() {
        "Window: draw frames as fast as the machine can, without waiting for the\n"
        "display or keeping to 60 a second (to measure with --stats or F3).",
        Switch(&CommandLine::unpaced)},
+      {"--time-server", "HOST[:PORT]",
+       "Ask the time of day from this time server (port 123 unless given), or\n"
+       "\"none\" for the device clock alone (default: the project's server in\n"
+       "the window, none headless).",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v == "none") {
+           cl.timeServerChoice = CommandLine::TimeServerChoice::None;
+           return std::nullopt;
+         }
+         const auto server = Engine::TimeServer::Parse(v);
+         if (!server) return "HOST, HOST:PORT (a port from 1 to 65535) or \"none\"";
+         cl.timeServerChoice = CommandLine::TimeServerChoice::Given;
+         cl.timeServer = *server;
+         return std::nullopt;
+       }},
   };
   return flags;
 }
@@ -279,8 +326,8 @@ std::string CommandLine::Usage() {
                    [--screenshot FILE.png [--at FRAME] [--size WxH]]
 Either also takes [--now TIME] [--services folder|none|URL] [--services-dir DIR]
                   [--services-user NAME] [--services-password-file FILE]
-                  [--device-id ID] [--stats]; the window [--unpaced].
-In the window, F3 shows and hides a frame counter.
+                  [--device-id ID] [--time-server HOST[:PORT]|none] [--stats];
+                  the window [--unpaced]. In the window, F3 shows and hides a frame counter.
 
 Catch the critters by drawing loops around them.
 

@@ -16,7 +16,7 @@ start_display "$out"
 data=$(mktemp -d)
 remove_at_exit "$data"
 # Sound stays off.
-start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --scene Playground --size 540x960 --data-dir "$data"
+start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --scene Playground --size 540x960 --data-dir "$data" --time-server none
 find_window "$out/game.log"
 sleep 0.5  # the first frames: the cursor is switched on after everything has started
 

@@ -78,8 +78,21 @@ void AddLighting(const std::vector<Light2D*>& lights, const WorldView& view, Dra
 void SceneDrawer::Build(World& world, DrawList& list, int width, int height) {
   const World::Scope current(world);
   const ScreenSizeScope screen(std::max(1, width), std::max(1, height));
+  DrawWorld(world, list, Camera::main());
+  std::vector<ScreenOverlay*> overlays = world.FindObjectsOfType<ScreenOverlay>();
+  std::stable_sort(overlays.begin(), overlays.end(),
+                   [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->overlayOrder < b->overlayOrder; });
+  for (ScreenOverlay* o : overlays) o->DrawOverlay(list);
+}
+
+void SceneDrawer::BuildCameraView(World& world, DrawList& list, int width, int height, const Camera* camera) {
+  const World::Scope current(world);
+  const ScreenSizeScope screen(std::max(1, width), std::max(1, height));
+  DrawWorld(world, list, camera);
+}
+
+void SceneDrawer::DrawWorld(World& world, DrawList& list, const Camera* camera) {
   list.Clear();
-  const Camera* camera = Camera::main();
   if (camera) {
     list.clearColor = camera->backgroundColor;
     const WorldView view = camera->View();
@@ -100,10 +113,6 @@ void SceneDrawer::Build(World& world, DrawList& list, int width, int height) {
   } else {
     list.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
   }
-  std::vector<ScreenOverlay*> overlays = world.FindObjectsOfType<ScreenOverlay>();
-  std::stable_sort(overlays.begin(), overlays.end(),
-                   [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->overlayOrder < b->overlayOrder; });
-  for (ScreenOverlay* o : overlays) o->DrawOverlay(list);
 }
 
 }  // namespace Engine
