@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -60,7 +61,10 @@ int RunHeadless(const CommandLine& options) {
   if (shotFrame == 0) shotOk = TakeScreenshot(world, options);
   Engine::Application::InstallQuitSignals();
   for (int frame = 1; frame <= options.frames && !Engine::Application::QuitRequested(); ++frame) {
+    const auto stepStart = std::chrono::steady_clock::now();
     world.Step(options.frameTime);
+    if (options.traceFrameTimes)
+      trace.FrameTime(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count());
     player.AfterFrame(true);
     if (frame == shotFrame) shotOk = TakeScreenshot(world, options);
   }
