@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/services/FolderGameServices.h"
+#include "platform/services/OnlineGameServices.h"
 
 namespace {
 
@@ -138,11 +139,32 @@ const std::vector<Flag>& Flags() {
        }},
       {"--services", "KIND",
        "The game services (sign-in, saved games, leaderboards): \"folder\" keeps\n"
-       "them in a folder (the default), \"none\" runs without them, signed out.",
+       "them in a folder (the default), \"none\" runs without them, signed out,\n"
+       "and https://HOST:PORT (http:// on a trusted network) plays against a\n"
+       "critterloop-services server, signed in with --services-user and the\n"
+       "password in $CRITTERLOOP_SERVICES_PASSWORD or --services-password-file;\n"
+       "without either, a secret made at the first sign-in is kept in the data\n"
+       "folder (online/SERVER/PLAYER/secret, readable by you only).",
        [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
-         if (v == "folder") cl.services = CommandLine::Services::Folder;
-         else if (v == "none") cl.services = CommandLine::Services::None;
-         else return "\"folder\" or \"none\"";
+         if (v == "folder") {
+           cl.services = CommandLine::Services::Folder;
+         } else if (v == "none") {
+           cl.services = CommandLine::Services::None;
+         } else if (Engine::OnlineGameServices::IsServerUrl(v)) {
+           cl.services = CommandLine::Services::Online;
+           cl.servicesUrl = v;
+         } else {
+           return "\"folder\", \"none\" or a server's http(s)://HOST:PORT";
+         }
+         return std::nullopt;
+       }},
+      {"--services-password-file", "FILE",
+       "Sign in to the online services with the password in FILE (its first\n"
+       "line) rather than $CRITTERLOOP_SERVICES_PASSWORD. A password is never\n"
+       "taken from the command line.",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "a file";
+         cl.servicesPasswordFile = v;
          return std::nullopt;
        }},
       {"--no-analytics", "",
@@ -265,8 +287,9 @@ std::string CommandLine::Usage() {
        critterloop --headless [--scene NAME] [--frames N] [--frame-time SECONDS]
                    [--seed S] [--data-dir DIR] [--content DIR] [--script FILE] [--trace FILE]
                    [--screenshot FILE.png [--at FRAME] [--size WxH]]
-Either also takes [--now TIME] [--services folder|none] [--services-dir DIR]
-                  [--services-user NAME] [--device-id ID] [--time-server HOST[:PORT]|none].
+Either also takes [--now TIME] [--services folder|none|URL] [--services-dir DIR]
+                  [--services-user NAME] [--services-password-file FILE]
+                  [--device-id ID] [--time-server HOST[:PORT]|none].
 
 Catch the critters by drawing loops around them.
 

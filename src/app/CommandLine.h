@@ -28,8 +28,10 @@ struct CommandLine {
   int width = 0;                   // picture (headless) or window (windowed) size; 0 default
   int height = 0;
   std::optional<Engine::ClockTime> now;  // the wall clock's fixed start, or the system's clock
-  enum class Services { Folder, None };
+  enum class Services { Folder, None, Online };
   Services services = Services::Folder;  // the game services the world gets
+  std::string servicesUrl;               // Online: the server, http(s)://HOST:PORT
+  std::string servicesPasswordFile;      // Online: a file holding the player's secret
   bool noAnalytics = false;              // --no-analytics: events go nowhere
   std::string servicesDir;         // empty: "services" in the data folder
   std::string servicesUser;        // empty: the login name

@@ -8,6 +8,31 @@
 #include "platform/physics/box2d/Box2DPhysics.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/FolderGameServices.h"
+#include "platform/services/OnlineGameServices.h"
+
+#include <cstdlib>
+
+namespace {
+
+/// The online services' password: $CRITTERLOOP_SERVICES_PASSWORD, or the first line of
+/// --services-password-file. Empty when neither is given (a kept secret is used then);
+/// nothing when the file was given and cannot be read.
+std::optional<std::string> ServicesPassword(const CommandLine& options) {
+  if (options.servicesPasswordFile.empty()) {
+    const char* password = std::getenv("CRITTERLOOP_SERVICES_PASSWORD");
+    return std::string(password ? password : "");
+  }
+  auto text = Engine::AtomicFile::Read(options.servicesPasswordFile, 4096);
+  if (!text) {
+    Engine::Log::Error("The services password file " + options.servicesPasswordFile +
+                       " cannot be read; playing signed out");
+    return std::nullopt;
+  }
+  if (const auto newline = text->find_first_of("\r\n"); newline != std::string::npos) text->resize(newline);
+  return text;
+}
+
+}  // namespace
 
 namespace {
 
@@ -59,6 +84,10 @@ bool GameSession::Start(const CommandLine& options, const std::string& defaultSc
   if (options.now) world_->Service<Engine::WorldClock>().FixStart(*options.now);
   if (options.services == CommandLine::Services::Folder)
     Engine::InstallFolderGameServices(*world_, {options.servicesDir, options.servicesUser});
+  if (options.services == CommandLine::Services::Online) {
+    if (auto password = ServicesPassword(options))
+      Engine::InstallOnlineGameServices(*world_, {options.servicesUrl, options.servicesUser, std::move(*password), {}});
+  }
   if (!options.noAnalytics) Engine::InstallFileAnalytics(*world_);
   world_->Service<Engine::NetworkClock>().UseServer(ChooseTimeServer(options, world_->projectSettings()));
   return world_->LoadSceneNow(options.scene.empty() ? defaultScene : options.scene);

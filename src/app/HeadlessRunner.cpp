@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/services/OnlineGameServices.h"
 #include "platform/sdl/OffscreenTarget.h"
 
 namespace {
@@ -61,6 +62,9 @@ int RunHeadless(const CommandLine& options) {
   if (shotFrame == 0) shotOk = TakeScreenshot(world, options);
   Engine::Application::InstallQuitSignals();
   for (int frame = 1; frame <= options.frames && !Engine::Application::QuitRequested(); ++frame) {
+    // A headless run replays on fixed frames, so the online services' network is made quicker
+    // than a frame: their answers land in the same frames at every run, as the folder's do.
+    if (auto* online = dynamic_cast<Engine::OnlineGameServices*>(Engine::GameServicesOf(world))) online->Flush();
     const auto stepStart = std::chrono::steady_clock::now();
     world.Step(options.frameTime);
     if (options.traceFrameTimes)
