@@ -96,7 +96,11 @@ void CurrentQuestSelector::CheckDate() {
   checkPending_ = false;
   const auto today = std::chrono::floor<std::chrono::days>(LiveOps::RecieveDateTime::GetNetworkTime());
   const auto lastDraw = std::chrono::floor<std::chrono::days>(currentQuests->LastQuestUpdate);
-  if (today > lastDraw) GenerateNewQuests();
+  // A draw dated after the server's today was stamped by a device clock set ahead while the
+  // server was out of reach; waiting for that date would leave the player without a draw
+  // for as long, so the server's day draws anew.
+  const bool stampedAhead = lastDraw > today && LiveOps::RecieveDateTime::HasServerTime();
+  if (today > lastDraw || stampedAhead) GenerateNewQuests();
 }
 
 void CurrentQuestSelector::GenerateNewQuests() {

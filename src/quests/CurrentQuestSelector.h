@@ -18,7 +18,9 @@ namespace Vesprin::Quests {
 /// A new day is decided once the time server's first answer is in: a check asked for before
 /// then waits for it (without holding a frame), the restored quests counting meanwhile, and
 /// goes by the device clock only if no answer comes at all. A phone clock set forward thus
-/// draws nothing while the server answers, however late its first answer comes.
+/// draws nothing while the server answers, however late its first answer comes; and a draw
+/// made offline under a clock set ahead (dated after the server's today) is drawn anew once
+/// the server answers, rather than holding the quests until that date.
 class CurrentQuestSelector : public Singleton<CurrentQuestSelector> {
   ENGINE_TYPE_NAME(CurrentQuestSelector)
 

@@ -276,4 +276,26 @@ TEST_F(QuestSelectionTest, ALateTimeServerStillDecidesTheDayOverTheDeviceClock) 
   }
 }
 
+// Drawn offline under a device clock a year ahead, the quests are dated then; once the
+// server answers, its day draws rather than waiting a year.
+TEST_F(QuestSelectionTest, ADrawStampedAheadOfTheServersDayIsReplacedOnceTheServerAnswers) {
+  constexpr std::uint32_t kMarch10Noon = 3'982'132'800u;
+  TestSupport::FakeTimeServer server([](const Engine::Sntp::Packet& r) {
+    return TestSupport::FakeTimeServer::Datagrams{TestSupport::FakeTimeServer::GoodReply(r, kMarch10Noon, 0)};
+  });
+  SetUpQuests(10);
+  world.Service<Engine::NetworkClock>().UseServer(server.server());
+  Store({{"Q1", 2, false, ""}, {"Q4", 5, true, ""}, {"Q7", 3, false, ""}}, "2027-03-10T08:00:00Z");
+  Now("2027-03-10T09:00:00Z");
+  world.Service<Engine::NetworkClock>().Ask();
+  selector->LoadCurrentQuests();
+  for (int i = 0; i < 500 && selector->CheckPending(); ++i) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const auto names = Names();
+  EXPECT_EQ(std::find(names.begin(), names.end(), "Q4"), names.end()) << "the claimed one made way";
+  EXPECT_EQ(Stored()->data->lastQuestTime / 864'000'000'000, SaveableQuestList::ToTicks(Utc("2026-03-10T12:00:00Z")) / 864'000'000'000);
+}
+
 }  // namespace
