@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -141,7 +142,10 @@ TEST_P(QuestClaimKillTest, ClaimsNeverLoseOrDoubleAReward) {
       }
       ::_exit(0);
     }
-    ::usleep(static_cast<useconds_t>(waitMicroseconds(random)));
+    // Until a first claim is kept, each round lets the child live a little longer: a slow
+    // (sanitizer) build takes a while to start claiming.
+    const int startUp = lastClaimed == 0 ? std::min(round, 100) * 10000 : 0;
+    ::usleep(static_cast<useconds_t>(waitMicroseconds(random) + startUp));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     Engine::LogCapture quiet;
