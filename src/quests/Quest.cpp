@@ -69,7 +69,7 @@ void Quest::Describe(Engine::Fields& fields) {
   fields.State("Claimed", claimed_);
   fields.State("IsDirty", isDirty_);
   fields.State("Initialised", initialised_);
-  fields.State("Description", GetDescription());
+  if (fields.mode() == Engine::Fields::Mode::Dump) fields.State("Description", GetDescription());
 }
 
 void Quest::PublicFields(Engine::Fields& fields) {
