@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -137,12 +138,15 @@ TEST_F(QuestSelectionTest, ADrawHappensOnTheFirstCheckOfANewUtcDayAndKeepsWhatIs
 
 /// One draw on the 10th over what was stored on the 9th.
 struct DrawCase {
+  const char* what;
   int pool;
   int maxQuests;
   std::vector<Record> stored;
   std::vector<std::string> kept;  // the quests that must lead the list, in order
   std::size_t count;
 };
+void PrintTo(const DrawCase& c, std::ostream* out) { *out << c.what; }
+std::string DrawCaseName(const ::testing::TestParamInfo<DrawCase>& info) { return info.param.what; }
 
 class DrawLimitsTest : public QuestSelectionTest, public ::testing::WithParamInterface<DrawCase> {};
 
@@ -159,11 +163,13 @@ TEST_P(DrawLimitsTest, DrawsKeepToThePoolAndToMaxQuests) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, DrawLimitsTest,
-    ::testing::Values(DrawCase{2, 3, {}, {}, 2},  // a pool of two
-                      // more kept than maxQuests: only the claimed one goes, nothing is drawn
-                      DrawCase{10, 1, {{"Q1", 1, false, ""}, {"Q2", 0, false, ""}, {"Q3", 5, true, ""}}, {"Q1", "Q2"}, 2},
-                      // a record of a quest no longer in the pool is dropped, the gap filled
-                      DrawCase{10, 3, {{"Gone", 1, false, ""}, {"Q5", 1, false, ""}}, {"Q5"}, 3}));
+    ::testing::Values(DrawCase{"APoolOfTwo", 2, 3, {}, {}, 2},
+                      // only the claimed one goes, nothing is drawn
+                      DrawCase{"MoreKeptThanMaxQuests", 10, 1,
+                               {{"Q1", 1, false, ""}, {"Q2", 0, false, ""}, {"Q3", 5, true, ""}}, {"Q1", "Q2"}, 2},
+                      // dropped, and the gap filled
+                      DrawCase{"ARecordNoLongerInThePool", 10, 3, {{"Gone", 1, false, ""}, {"Q5", 1, false, ""}}, {"Q5"}, 3}),
+    DrawCaseName);
 
 // Saving on every change, the rebuild of a load (each quest reset, then loaded) would write
 // the half-built list over the stored one: after a load the file holds what was loaded.
