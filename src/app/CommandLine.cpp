@@ -216,6 +216,15 @@ const std::vector<Flag>& Flags() {
          cl.timeServer = *server;
          return std::nullopt;
        }},
+      {"--stats", "",
+       "When the run ends, print the frame times (median, 95th percentile,\n"
+       "worst) and the frames per second; in the window also the time from\n"
+       "launch to the first frame shown.",
+       Switch(&CommandLine::stats)},
+      {"--unpaced", "",
+       "Window: draw frames as fast as the machine can, without waiting for the\n"
+       "display or keeping to 60 a second (to measure with --stats or F3).",
+       Switch(&CommandLine::unpaced)},
   };
   return flags;
 }
@@ -289,7 +298,9 @@ std::string CommandLine::Usage() {
                    [--screenshot FILE.png [--at FRAME] [--size WxH]]
 Either also takes [--now TIME] [--services folder|none|URL] [--services-dir DIR]
                   [--services-user NAME] [--services-password-file FILE]
-                  [--device-id ID] [--time-server HOST[:PORT]|none].
+                  [--device-id ID] [--time-server HOST[:PORT]|none] [--stats];
+                  the window [--unpaced].
+In the window, F3 shows and hides a frame counter.
 
 Catch the critters by drawing loops around them.
 

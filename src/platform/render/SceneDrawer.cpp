@@ -53,8 +53,8 @@ void AddLighting(const std::vector<Light2D*>& lights, const WorldView& view, Dra
         lighting.ambient = {lighting.ambient.r + c.r, lighting.ambient.g + c.g, lighting.ambient.b + c.b, 1.0f};
         break;
       case Light2D::Type::Point:
-        lighting.meshes.push_back(DrawList::PointLight(view.ToScreen(t.position()),
-                                                       light->radius * view.pixelsPerUnit, light->falloff, c));
+        lighting.points.push_back({view.ToScreen(t.position()), light->radius * view.pixelsPerUnit,
+                                   std::clamp(light->falloff, 0.0f, 1.0f), c});
         break;
       case Light2D::Type::Sprite: {
         if (light->sprite.empty()) break;

@@ -26,6 +26,11 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(std::max(1, wid
     return;
   }
   backend_ = std::make_unique<SdlRenderBackend>(renderer_, width_, height_);
+  backend_->SetScreen(surface_);
+}
+
+void OffscreenTarget::SetLightMapRemadeEveryFrame(bool remade) {
+  if (backend_) backend_->SetLightMapRemadeEveryFrame(remade);
 }
 
 OffscreenTarget::~OffscreenTarget() {

@@ -38,6 +38,8 @@ class OffscreenTarget {
   void DrawWorld(World& world);
   /// The pixel at (x, y), screen convention: (0, 0) the bottom-left. Outside: all zero.
   Pixel At(int x, int y) const;
+  /// Makes the light map afresh every frame, as moving lights would (for benchmarks).
+  void SetLightMapRemadeEveryFrame(bool remade);
   /// Writes the picture as a PNG; false and an error line naming the file when it cannot.
   bool SavePng(const std::filesystem::path& file) const;
 
