@@ -105,6 +105,10 @@ const std::vector<Flag>& Flags() {
        "Write the trace to FILE, or to standard output for \"-\". Without it,\n"
        "log lines go to standard error.",
        Text(&CommandLine::trace)},
+      {"--trace-frame-times", "",
+       "Headless: add each frame's real step time to the trace\n"
+       "({\"frame\": F, \"t\": T, \"frameMs\": MS}).",
+       Switch(&CommandLine::traceFrameTimes)},
       {"--screenshot", "FILE",
        "Headless: draw the picture offscreen after frame --at (default: the\n"
        "last frame) and write it to FILE as a PNG.",
@@ -338,6 +342,7 @@ The trace has one JSON object per line:
   {"frame": F, "t": T, "dump": "/Path", "state": {...}}                    a state dump
   {"frame": F, "t": T, "event": "Name", "args": [...]}                     a game event
   {"frame": F, "t": T, "files": {"NAME": ..., ...}}                         the data folder
+  {"frame": F, "t": T, "frameMs": MS}                                      a frame's step time
 F is the frame number (0 while the scene loads, then 1, 2, ...), T the game time in seconds.
 
 The script is a JSON list of actions (or {"actions": [...]}), done in order. Actions run
