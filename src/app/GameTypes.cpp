@@ -6,6 +6,7 @@
 #include "gameflow/GameflowTypes.h"
 #include "interface/InterfaceTypes.h"
 #include "persistence/PersistenceTypes.h"
+#include "quests/QuestTypes.h"
 #include "services/ServicesTypes.h"
 #include "platform/PlatformTypes.h"
 #include "playground/PlaygroundTypes.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
   RegisterGameflowTypes(types);
   RegisterPersistenceTypes(types);
   RegisterServicesTypes(types);
+  RegisterQuestTypes(types);
   RegisterInterfaceTypes(types);
   RegisterPlaygroundTypes(types);
 }

@@ -26,6 +26,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTween.h"
+#include "services/AdManager.h"
+#include "services/TOSMenu.h"
+#include "services/Wallet.h"
 
 namespace {
 constexpr const char* kTutorialKey = "tutorial";
@@ -50,7 +53,8 @@ Engine::TweenSettings Eased(float seconds) {
 void GameManager::Describe(Engine::Fields& fields) {
   fields("healthImages", healthImages)("rnActiveText", rnActiveText)("reinforcedNetButton", reinforcedNetButton)(
       "reinforcedNet", reinforcedNet)("sceneBackgroundRenderer", sceneBackgroundRenderer)(
-      "sceneForegroundRenderer", sceneForegroundRenderer)("tutScreen", tutScreen)("damageVignette", damageVignette);
+      "sceneForegroundRenderer", sceneForegroundRenderer)("tutScreen", tutScreen)("noAdsObject", noAdsObject)(
+      "damageVignette", damageVignette);
   fields.State("currentMode", currentMode);
   fields.State("currentPlayerLives", currentPlayerLives_);
   fields.State("reinforcedNetEnabled", reinforcedNetEnabled);
@@ -85,7 +89,16 @@ void GameManager::Awake() {
 void GameManager::Start() {
   if (GameCursor* cursor = GameCursor::Instance()) gameCursor = cursor->handleAs<GameCursor>();
   if (Engine::Camera* camera = Engine::Camera::main()) mainCamera = camera->gameObject().handle();
-  // Adverts start here once the player has accepted the terms; they come with the adverts.
+  // Adverts need the player's consent, which accepting the terms gives.
+  if (TOSMenu* terms = TOSMenu::Instance()) {
+    if (terms->HasAcceptedTOS()) StartAdverts();
+    else termsAccepted_ = terms->onAccepted.Subscribe([this] { StartAdverts(); });
+  }
+}
+
+void GameManager::StartAdverts() {
+  termsAccepted_.Reset();
+  AdManager::Initialise(noAdsObject);
 }
 
 // Lives and damage.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "critters/Critter.h"
 #include "gameflow/GameManager.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -46,13 +48,27 @@ class FeedbackTest : public MainScene {
     touch.Up(0, camera->WorldToScreenPoint(points.back()));
     Step(2);
   }
-  // Fifteen sixteenths of a circle high on the field, away from the critters: it comes back
-  // near its start but never crosses itself.
-  static std::vector<Vector2> AlmostALoop() {
+  // Fifteen sixteenths of a circle where no critter walks now: it comes back near its start
+  // but never crosses itself, and no critter cuts it.
+  std::vector<Vector2> AlmostALoop() {
+    Vector2 centre{0.0f, 5.0f};
+    float roomiest = -1.0f;
+    for (float x = -2.0f; x <= 2.01f; x += 1.0f)
+      for (float y = -5.0f; y <= 5.01f; y += 1.0f) {
+        float nearest = 1e9f;
+        for (const Critter* critter : world().FindObjectsOfType<Critter>()) {
+          const Vector2 at = critter->transform().position();
+          nearest = std::min(nearest, std::hypot(at.x - x, at.y - y));
+        }
+        if (nearest > roomiest) {
+          roomiest = nearest;
+          centre = {x, y};
+        }
+      }
     std::vector<Vector2> points;
     for (int i = 0; i < 16; ++i) {
       const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
-      points.push_back({2.5f * std::cos(a), 5.0f + 2.5f * std::sin(a)});
+      points.push_back({centre.x + 1.5f * std::cos(a), centre.y + 1.5f * std::sin(a)});
     }
     return points;
   }

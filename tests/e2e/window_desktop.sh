@@ -22,7 +22,9 @@ evilwm -fn fixed >"$out/wm.log" 2>&1 &
 sleep 0.3
 data=$(mktemp -d)
 remove_at_exit "$data"
-start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --size 540x960 --seed 0 --data-dir "$data"
+# A day outside every dated gift, so that none covers the menu.
+start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --size 540x960 --seed 0 --data-dir "$data" --time-server none \
+  --now 2026-06-10T10:00:00Z
 find_window "$out/game.log"
 sleep 0.8
 
@@ -66,6 +68,7 @@ done
 [ "$over_card" != "$root_pointer" ] || fail "the window shows the display's bare pointer, not an arrow"
 
 # Escape: the tutorial over the level selection closes, then the selection goes back.
+tap_ui 540 520 0.6   # a first start: the terms of service's "I accept"
 import -window "$wid" "$out/menu.png"
 [ "$(play_button "$out/menu.png")" -ge 1500 ] || fail "no main menu to start from"
 tap_ui 540 950 0.8   # Play: the level selection, with the tutorial over it
@@ -79,7 +82,7 @@ import -window "$wid" "$out/back.png"
 # A level paused by Escape, resumed by Escape, and paused by the window losing the player.
 tap_ui 540 950 0.8
 key Escape
-tap_ui 540 330 1.0   # Start
+tap_ui 540 405 1.0   # Start (where it is with the banner up and without)
 key Escape
 grep -q "Game paused" "$out/game.log" || fail "Escape did not pause the level"
 import -window "$wid" "$out/paused.png"

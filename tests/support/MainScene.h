@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "platform/clock/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -37,8 +39,16 @@ class MainScene : public ::testing::Test {
     options.dataDir = dataDir.string();
     options.services = CommandLine::Services::None;
     options.noAnalytics = true;
+    // A June morning: no seasonal gift or menu comes in front of what these tests look at,
+    // whatever day they run on.
+    options.now = Engine::ClockTime{std::chrono::sys_days{std::chrono::year{2026} / 6 / 10} + std::chrono::hours{10}};
     ASSERT_TRUE(session.Start(options, "Main"));
     Step(3);  // everything has started
+    // A fresh install asks for the terms before anything else; these players accept them.
+    if (Showing("/Canvas/Terms/Panel")) {
+      Click("/Canvas/Terms/Panel/Card/Accept");
+      Step(3);
+    }
   }
   void TearDown() override {
     session.world().Clear();
