@@ -51,6 +51,16 @@
 #include "platform/sdl/OffscreenTarget.h"
 #include "services/TOSMenu.h"
 
+// Under callgrind (valgrind --tool=callgrind --collect-atstart=no), only the timed frames'
+// drawing is counted, so instruction counts per frame compare builds on a busy machine
+// where wall time cannot.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define COUNT_INSTRUCTIONS() CALLGRIND_TOGGLE_COLLECT
+#else
+#define COUNT_INSTRUCTIONS()
+#endif
+
 namespace {
 
 constexpr int kCritters = 100;
@@ -203,8 +213,10 @@ void BM_LevelFrame_Draw(benchmark::State& state) {
     state.PauseTiming();
     level.Advance();  // the next frame's state, not timed
     state.ResumeTiming();
+    COUNT_INSTRUCTIONS();
     Engine::SceneDrawer::Build(level.world(), list, width, height);
     target.Draw(list);
+    COUNT_INSTRUCTIONS();
   }
   Report(state, level);
   state.SetItemsProcessed(state.iterations());  // items per second = frames per second

@@ -24,7 +24,7 @@ bool IsWhite(const Color& c) { return c.r >= 1.0f && c.g >= 1.0f && c.b >= 1.0f;
 
 }  // namespace
 
-SdlLightMap::SdlLightMap(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlLightMap::SdlLightMap(SDL_Renderer* renderer, SoftFrame& frame) : renderer_(renderer), frame_(frame) {}
 
 SdlLightMap::~SdlLightMap() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -46,6 +46,7 @@ void SdlLightMap::Draw(const DrawList::Lighting& lighting, const SDL_Rect& view,
   // Lights in a picture's shape are drawn by the renderer, onto a texture.
   if (screen_ && lighting.sprites.empty() && DrawInMemory(lighting, view)) return;
   mapValid_ = false;
+  frame_.Flush();  // the renderer draws it over what our own loops have kept
   DrawWithTextures(lighting, view, drawSprite, restoreClip);
 }
 
@@ -54,7 +55,8 @@ bool SdlLightMap::DrawInMemory(const DrawList::Lighting& lighting, const SDL_Rec
   if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8)
     return false;
   const int w = std::max(1, view.w), h = std::max(1, view.h);
-  if (view.x < 0 || view.y < 0 || view.x + w > screen_->w || view.y + h > screen_->h) return false;
+  if (view.x < 0 || view.y < 0 || view.x + w > screen_->w || view.y + h > screen_->h || SDL_MUSTLOCK(screen_))
+    return false;
   // Each colour channel's byte in a pixel; the fourth byte is the one left.
   const int byteOf[3] = {static_cast<int>(f->Rshift) / 8, static_cast<int>(f->Gshift) / 8,
                          static_cast<int>(f->Bshift) / 8};
@@ -103,15 +105,22 @@ bool SdlLightMap::DrawInMemory(const DrawList::Lighting& lighting, const SDL_Rec
   ambient_ = ambient;
   placed_ = std::move(placed);
   mapValid_ = true;
-  for (const SDL_Rect& r : changed)
-    Remake(std::max(0, r.x), std::max(0, r.y), std::min(w, r.x + r.w), std::min(h, r.y + r.h));
-
-  SDL_RenderFlush(renderer_);  // what the renderer has queued is in the pixels first
-  if (SDL_MUSTLOCK(screen_) && SDL_LockSurface(screen_) != 0) return false;
+  // Made and multiplied in row by row with the rest of the frame, band by band: each band's
+  // rows of the map are made before they are multiplied in.
+  for (const SDL_Rect& r : changed) {
+    const int x0 = std::max(0, r.x), y0 = std::max(0, r.y), x1 = std::min(w, r.x + r.w), y1 = std::min(h, r.y + r.h);
+    if (x1 > x0 && y1 > y0)
+      frame_.Rows([this, x0, y0, x1, y1](int from, int to) { Remake(x0, std::max(y0, from), x1, std::min(y1, to)); });
+  }
   auto* pixels = static_cast<std::uint8_t*>(screen_->pixels) + static_cast<std::ptrdiff_t>(view.y) * screen_->pitch +
                  static_cast<std::ptrdiff_t>(view.x) * 4;
-  SoftLight::Multiply(pixels, screen_->pitch, map_.data(), w * 4, w, h);
-  if (SDL_MUSTLOCK(screen_)) SDL_UnlockSurface(screen_);
+  const int pitch = screen_->pitch;
+  frame_.Rows([this, pixels, pitch, w, h](int from, int to) {
+    to = std::min(to, h);
+    if (to <= from) return;
+    SoftLight::Multiply(pixels + static_cast<std::ptrdiff_t>(from) * pitch, pitch,
+                        map_.data() + static_cast<std::ptrdiff_t>(from) * w * 4, w * 4, w, to - from);
+  });
   return true;
 }
 
@@ -124,7 +133,9 @@ void SdlLightMap::Remake(int x0, int y0, int x1, int y1) {
     const int lx0 = std::max(x0, q.x - q.half), lx1 = std::min(x1, q.x + q.half);
     const int ly0 = std::max(y0, q.y - q.half), ly1 = std::min(y1, q.y + q.half);
     if (lx1 <= lx0 || ly1 <= ly0) continue;
-    const SoftLight::Reach& reach = ReachOf(q.reach);
+    const auto found = reaches_.find(q.reach);
+    if (found == reaches_.end()) continue;  // each is made before the map is
+    const SoftLight::Reach& reach = found->second;
     const std::uint8_t* from = reach.values.data() +
                                static_cast<std::ptrdiff_t>(ly0 - (q.y - q.half)) * reach.size + (lx0 - (q.x - q.half));
     SoftLight::Add(map_.data() + static_cast<std::ptrdiff_t>(ly0) * pitch + static_cast<std::ptrdiff_t>(lx0) * 4, pitch,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/sdl/SoftFrame.h"
 #include "platform/sdl/SoftLight.h"
 
 struct SDL_Renderer;
@@ -27,8 +28,9 @@ namespace Engine {
 /// renderer it is a texture drawn over the screen. Engine-internal.
 class SdlLightMap {
  public:
-  /// Draws with `renderer` (not owned; it must outlive this).
-  explicit SdlLightMap(SDL_Renderer* renderer);
+  /// Draws with `renderer` (not owned; it must outlive this); in memory, its making and
+  /// multiply are kept in `frame` (not owned) with the rest of the frame's drawing.
+  SdlLightMap(SDL_Renderer* renderer, SoftFrame& frame);
   ~SdlLightMap();
   SdlLightMap(const SdlLightMap&) = delete;
   SdlLightMap& operator=(const SdlLightMap&) = delete;
@@ -63,7 +65,7 @@ class SdlLightMap {
 
   /// In memory: true when done, false when the screen's pixels are not in a form it knows.
   bool DrawInMemory(const DrawList::Lighting& lighting, const SDL_Rect& view);
-  /// Makes the map again inside [x0, x1) x [y0, y1).
+  /// Makes the map again inside [x0, x1) x [y0, y1), from reaches already made.
   void Remake(int x0, int y0, int x1, int y1);
   const SoftLight::Reach& ReachOf(std::pair<int, int> key);
   void DrawWithTextures(const DrawList::Lighting& lighting, const SDL_Rect& view,
@@ -72,6 +74,7 @@ class SdlLightMap {
   SDL_Texture* ReachTexture(std::pair<int, int> key);
 
   SDL_Renderer* renderer_;
+  SoftFrame& frame_;
   SDL_Surface* screen_ = nullptr;
   bool remadeEveryFrame_ = false;
   std::map<std::pair<int, int>, SoftLight::Reach> reaches_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -40,9 +41,11 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, int width, int height
       height_(std::max(1, height)),
       pictures_(renderer),
       text_(renderer),
-      lightMap_(renderer) {
+      lightMap_(renderer, soft_) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+  // What SDL has queued goes under what our own loops lay down after it.
+  soft_.SetBeforeFlush([this] { SDL_RenderFlush(renderer_); });
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
@@ -67,12 +70,20 @@ void SdlRenderBackend::Draw(const DrawList& list) {
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
   viewX_ = viewport.x, viewY_ = viewport.y;
+  if (ScreenInMemory())
+    soft_.SetScreen(static_cast<std::uint8_t*>(screen_->pixels) + static_cast<std::ptrdiff_t>(viewY_) * screen_->pitch +
+                        static_cast<std::ptrdiff_t>(viewX_) * 4,
+                    screen_->pitch, height_);
   const SDL_Color c = ToSdl(list.clearColor);
   if (!CoversScreen(list)) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    // A plain fill, not a blend of an opaque colour over the last frame.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, nullptr);  // the viewport only, unlike RenderClear
+    if (ScreenInMemory()) {
+      soft_.Fill({0, 0, width_, height_}, SDL_MapRGBA(screen_->format, c.r, c.g, c.b, 255));
+    } else {
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+      // A plain fill, not a blend of an opaque colour over the last frame.
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer_, nullptr);  // the viewport only, unlike RenderClear
+    }
   }
   for (const DrawList::Command& command : list.commands()) {
     std::visit(
@@ -87,6 +98,7 @@ void SdlRenderBackend::Draw(const DrawList& list) {
         },
         command);
   }
+  soft_.Flush();  // every pixel down before the picture is shown or read
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (frame_ % 60 == 0) {
     pictures_.Evict(frame_);
@@ -125,52 +137,109 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
                          std::max(1, static_cast<int>(std::lround(src.height * static_cast<float>(art->height))))};
   const SDL_FRect dst{center.x - dw * 0.5f, static_cast<float>(height_) - center.y - dh * 0.5f, dw, dh};
   const SDL_Color c = ToSdl(s.tint);
-  SDL_SetTextureColorMod(art->texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(art->texture, c.a);
-  // A picture that covers every pixel it is drawn on needs no blending: a plain copy.
-  const bool covers = art->opaque && c.a == 255 && !s.additive;
-  SDL_SetTextureBlendMode(art->texture,
-                          s.additive ? SDL_BLENDMODE_ADD : (covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND));
   const bool whole = src == Rect{0.0f, 0.0f, 1.0f, 1.0f};
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (s.rotation == 0.0f && flip == 0) {
-    if (whole && art->holeW > 0 && std::lround(dw) == art->width && std::lround(dh) == art->height) {
-      DrawAroundHole(*art, dst, c);
+  // SDL's own drawing, where our loops cannot draw it: after what they have kept.
+  const auto bySdl = [&](const SdlTexture& t, bool blend) {
+    soft_.Flush();
+    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.texture, c.a);
+    SDL_SetTextureBlendMode(t.texture, s.additive ? SDL_BLENDMODE_ADD : (blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE));
+  };
+  // A picture that covers every pixel it is drawn on needs no blending: a plain copy.
+  const bool covers = art->opaque && c.a == 255 && !s.additive;
+  if (s.rotation == 0.0f && flip == 0 && whole && std::lround(dw) == art->width && std::lround(dh) == art->height) {
+    if (art->holeW > 0) {
+      DrawAroundHole(*art, dst, c, s.additive);
       return;
     }
-    if (whole && std::lround(dw) == art->width && std::lround(dh) == art->height) {
-      // Made at its drawn size: a copy pixel for pixel, on whole pixels, never a scaling.
-      const SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), art->width,
-                        art->height};
-      if (!s.additive && LayOver(*art, to.x, to.y, c)) return;
-      SDL_RenderCopy(renderer_, art->texture, nullptr, &to);
-      return;
-    }
-    SDL_RenderCopyF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst);
+    // Made at its drawn size: a copy pixel for pixel, on whole pixels, never a scaling.
+    const SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), art->width,
+                      art->height};
+    if (LayOver(*art, to.x, to.y, c, nullptr, s.additive)) return;
+    bySdl(*art, !covers);
+    SDL_RenderCopy(renderer_, art->texture, nullptr, &to);
     return;
   }
-  if (software_ && whole) {
+  if (software_ && whole && (s.rotation != 0.0f || flip != 0)) {
     const int degrees = static_cast<int>(std::lround(s.rotation)) % 360;
     const int w = static_cast<int>(std::lround(dw)), h = static_cast<int>(std::lround(dh));
+    // Without its pixels in memory a picture is turned by SDL, onto a texture of its own.
+    if (!art->pixels) soft_.Flush();
     const SdlTexture* turned =
         w > 0 && h > 0 ? pictures_.Turned(*art, w, h, (degrees + 360) % 360, flip, frame_, [this] { ApplyClip(); })
                        : nullptr;
     if (turned) {
-      SDL_SetTextureColorMod(turned->texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(turned->texture, c.a);
-      SDL_SetTextureBlendMode(turned->texture, s.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
       const float tw = static_cast<float>(turned->width), th = static_cast<float>(turned->height);
       const SDL_Rect box{static_cast<int>(std::lround(center.x - tw * 0.5f)),
                          static_cast<int>(std::lround(static_cast<float>(height_) - center.y - th * 0.5f)),
                          turned->width, turned->height};
-      if (!s.additive && LayOver(*turned, box.x, box.y, c)) return;
-      SDL_RenderCopy(renderer_, turned->texture, nullptr, &box);
-      return;
+      if (LayOver(*turned, box.x, box.y, c, nullptr, s.additive)) return;
+      if (turned->texture) {
+        bySdl(*turned, true);
+        SDL_RenderCopy(renderer_, turned->texture, nullptr, &box);
+        return;
+      }
     }
+  }
+  // Stretched, a part of it, or turned where no turned copy is kept: made for this frame by
+  // our own loop where the screen is in memory, else by SDL.
+  const double part[4] = {src.x * art->width, (1.0 - src.y - src.height) * art->height, src.width * art->width,
+                          src.height * art->height};
+  if (DrawResampled(*art, center, dw, dh, s.rotation, s.flipX, s.flipY, part, c, s.additive)) return;
+  bySdl(*art, true);
+  if (s.rotation == 0.0f && flip == 0) {
+    SDL_RenderCopyF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst);
+    return;
   }
   // SDL turns clockwise on a y-down screen; the game turns counter-clockwise with y up.
   SDL_RenderCopyExF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst, -s.rotation, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderBackend::DrawResampled(const SdlTexture& art, Vector2 center, float dw, float dh, float degrees,
+                                     bool flipX, bool flipY, const double part[4], SDL_Color c, bool additive) {
+  if (!ScreenInMemory() || !art.pixels || !(dw > 0.0f) || !(dh > 0.0f)) return false;
+  // The turned quad's bounding box on the screen, a pixel more round it for the smoothing.
+  const double cx = center.x, cy = static_cast<double>(height_) - center.y;
+  const double rad = static_cast<double>(degrees) * std::numbers::pi / 180.0;
+  const double co = std::fabs(std::cos(rad)), si = std::fabs(std::sin(rad));
+  const double ex = (dw * co + dh * si) * 0.5, ey = (dw * si + dh * co) * 0.5;
+  const SDL_Rect clip = DrawableBox();
+  const auto within = [](double v, int lo, int hi) {
+    return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+  };
+  const int x0 = within(std::floor(cx - ex) - 1.0, clip.x, clip.x + clip.w);
+  const int x1 = within(std::ceil(cx + ex) + 1.0, clip.x, clip.x + clip.w);
+  const int y0 = within(std::floor(cy - ey) - 1.0, clip.y, clip.y + clip.h);
+  const int y1 = within(std::ceil(cy + ey) + 1.0, clip.y, clip.y + clip.h);
+  if (x1 <= x0 || y1 <= y0) return true;
+  const int w = x1 - x0, h = y1 - y0;
+  std::uint8_t* pixels = soft_.Scratch(w, h);
+  SoftBlit::Picture from;
+  from.pixels = static_cast<const std::uint8_t*>(art.pixels->pixels);
+  from.pitch = art.pixels->pitch;
+  from.width = art.pixels->w, from.height = art.pixels->h;
+  SoftBlit::Resample(from, SoftBlit::Place(cx - x0, cy - y0, degrees, dw, dh, flipX, flipY, part), pixels, w * 4, w, h);
+  SoftFrame::Picture picture;
+  picture.pixels = pixels;
+  picture.pitch = w * 4;
+  picture.spans = soft_.ScratchSpans(art.alphaByte);
+  picture.alphaByte = art.alphaByte;
+  std::uint16_t tint[4];
+  Tint(art, c, tint);
+  soft_.Lay(picture, x0, y0, {x0, y0, x1, y1}, tint, additive);
+  return true;
+}
+
+void SdlRenderBackend::Tint(const SdlTexture& t, SDL_Color c, std::uint16_t tint[4]) {
+  const SDL_PixelFormat* f = t.pixels->format;
+  const auto scale = [](Uint8 v) { return static_cast<std::uint16_t>((v * 256 + 127) / 255); };
+  const std::uint16_t alpha = scale(c.a);
+  tint[f->Rshift / 8] = static_cast<std::uint16_t>((scale(c.r) * alpha + 128) >> 8);
+  tint[f->Gshift / 8] = static_cast<std::uint16_t>((scale(c.g) * alpha + 128) >> 8);
+  tint[f->Bshift / 8] = static_cast<std::uint16_t>((scale(c.b) * alpha + 128) >> 8);
+  tint[t.alphaByte] = alpha;
 }
 
 SDL_Rect SdlRenderBackend::DrawableBox() const {
@@ -195,7 +264,6 @@ bool SdlRenderBackend::FillInMemory(const DrawList::Mesh& m, const SdlTexture* a
   if (!ScreenInMemory() || (art && !art->pixels)) return false;
   const SDL_Rect box = DrawableBox();
   if (box.w <= 0 || box.h <= 0) return true;
-  SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
   SoftBlit::Target t;
   t.pixels = static_cast<std::uint8_t*>(screen_->pixels) + static_cast<std::ptrdiff_t>(viewY_) * screen_->pitch +
              static_cast<std::ptrdiff_t>(viewX_) * 4;
@@ -218,47 +286,33 @@ bool SdlRenderBackend::FillInMemory(const DrawList::Mesh& m, const SdlTexture* a
     picture.pitch = art->pixels->pitch;
     picture.width = art->width, picture.height = art->height;
   }
-  SoftBlit::FillTriangles(t, corners_, m.indices, m.additive, art ? &picture : nullptr);
+  soft_.Triangles(t, corners_, m.indices, m.additive, art ? &picture : nullptr);
   return true;
 }
 
-bool SdlRenderBackend::LayOver(const SdlTexture& t, int x, int y, SDL_Color c, const SDL_Rect* part) {
+bool SdlRenderBackend::LayOver(const SdlTexture& t, int x, int y, SDL_Color c, const SDL_Rect* part, bool additive) {
   if (!ScreenInMemory() || !t.pixels) return false;
   const SDL_Rect whole{0, 0, t.width, t.height};
   const SDL_Rect& p = part ? *part : whole;
-  // Picture pixel (u, v) of the part lands on screen pixel (x + u - p.x, y + v - p.y).
-  const int dx = x - p.x, dy = y - p.y;
   const SDL_Rect box = DrawableBox();
   const int x0 = std::max(x, box.x), y0 = std::max(y, box.y);
   const int x1 = std::min(x + p.w, box.x + box.w), y1 = std::min(y + p.h, box.y + box.h);
   if (x1 <= x0 || y1 <= y0) return true;
-  SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
-  const SDL_PixelFormat* f = t.pixels->format;
-  std::uint16_t tint[4] = {256, 256, 256, 256};
-  const auto scale = [](Uint8 v) { return static_cast<std::uint16_t>((v * 256 + 127) / 255); };
-  const std::uint16_t alpha = scale(c.a);
-  tint[f->Rshift / 8] = static_cast<std::uint16_t>((scale(c.r) * alpha + 128) >> 8);
-  tint[f->Gshift / 8] = static_cast<std::uint16_t>((scale(c.g) * alpha + 128) >> 8);
-  tint[f->Bshift / 8] = static_cast<std::uint16_t>((scale(c.b) * alpha + 128) >> 8);
-  tint[t.alphaByte] = alpha;
-  auto* screen = static_cast<std::uint8_t*>(screen_->pixels);
-  const auto* picture = static_cast<const std::uint8_t*>(t.pixels->pixels);
-  // Row by row, over each row's part that is not clear.
-  for (int row = y0; row < y1; ++row) {
-    const int v = row - dy;
-    const auto [from, to] = t.spans[static_cast<std::size_t>(v)];
-    const int a = std::max(x0, dx + from), b = std::min(x1, dx + to);
-    if (b <= a) continue;
-    SoftBlit::Over(screen + static_cast<std::ptrdiff_t>(viewY_ + row) * screen_->pitch +
-                       static_cast<std::ptrdiff_t>(viewX_ + a) * 4,
-                   screen_->pitch,
-                   picture + static_cast<std::ptrdiff_t>(v) * t.pixels->pitch + static_cast<std::ptrdiff_t>(a - dx) * 4,
-                   t.pixels->pitch, b - a, 1, t.alphaByte, tint);
-  }
+  std::uint16_t tint[4];
+  Tint(t, c, tint);
+  SoftFrame::Picture picture;
+  picture.pixels = static_cast<const std::uint8_t*>(t.pixels->pixels);
+  picture.pitch = t.pixels->pitch;
+  picture.spans = t.spans.data();
+  picture.alphaByte = t.alphaByte;
+  // Solid and untinted: each row copied as it is.
+  picture.opaque = t.opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+  // Picture pixel (u, v) of the part lands on screen pixel (x + u - p.x, y + v - p.y).
+  soft_.Lay(picture, x - p.x, y - p.y, {x0, y0, x1, y1}, tint, additive);
   return true;
 }
 
-void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst, SDL_Color color) {
+void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst, SDL_Color color, bool additive) {
   // Drawn at its own size, so source and screen pixels match one to one: the four borders
   // round the clear middle, top and bottom across the whole width.
   const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
@@ -272,7 +326,11 @@ void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& ds
   for (const SDL_Rect& part : parts) {
     if (part.w <= 0 || part.h <= 0) continue;
     const SDL_Rect to{x + part.x, y + part.y, part.w, part.h};
-    if (LayOver(art, to.x, to.y, color, &part)) continue;
+    if (LayOver(art, to.x, to.y, color, &part, additive)) continue;
+    soft_.Flush();
+    SDL_SetTextureColorMod(art.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(art.texture, color.a);
+    SDL_SetTextureBlendMode(art.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_, art.texture, &part, &to);
   }
 }
@@ -298,6 +356,7 @@ void SdlRenderBackend::DrawMesh(const DrawList::Mesh& m) {
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(texture, m.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   }
+  soft_.Flush();
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(m.vertices.size());
   const float h = static_cast<float>(height_);
@@ -320,6 +379,7 @@ void SdlRenderBackend::DrawText(const DrawList::Text& t) {
   const SDL_FRect dst{std::round(x), std::round(static_cast<float>(height_) - top), w, h};
   const SDL_Color c = ToSdl(t.color);
   if (LayOver(*tex, static_cast<int>(dst.x), static_cast<int>(dst.y), c)) return;
+  soft_.Flush();
   SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex->texture, c.a);
   SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);

@@ -8,6 +8,7 @@
 #include "platform/sdl/SdlTextCache.h"
 #include "platform/sdl/SdlTextureCache.h"
 #include "platform/sdl/SoftBlit.h"
+#include "platform/sdl/SoftFrame.h"
 
 struct SDL_Renderer;
 struct SDL_FRect;
@@ -39,6 +40,10 @@ class SdlRenderBackend {
   void SetScreen(SDL_Surface* screen);
   /// Makes the light map afresh every frame, as moving lights would (for benchmarks).
   void SetLightMapRemadeEveryFrame(bool remade) { lightMap_.SetRemadeEveryFrame(remade); }
+  /// How many horizontal bands a screen in memory is drawn in, each on a thread of its own
+  /// (1: all on the calling thread). The picture is the same for any number.
+  void SetBands(int bands) { soft_.SetBands(bands); }
+  int bands() const { return soft_.bands(); }
   /// Clears to the list's colour and draws every command in order.
   void Draw(const DrawList& list);
 
@@ -50,10 +55,19 @@ class SdlRenderBackend {
   /// Whether the list's first picture covers every pixel of the screen.
   bool CoversScreen(const DrawList& list);
   void DrawSprite(const DrawList::Sprite& s);
-  /// Lays a picture whose pixels are kept in memory over the screen with our own loop, its
-  /// top-left at (x, y) (pixels, y down), tinted by `c`; false when it is not kept so. With
-  /// `part`, only that rectangle of the picture, its top-left at (x, y).
-  bool LayOver(const SdlTexture& t, int x, int y, SDL_Color c, const SDL_Rect* part = nullptr);
+  /// Lays a picture whose pixels are kept in memory over the screen with our own loop (or
+  /// adds it, as light), its top-left at (x, y) (pixels, y down), tinted by `c`; false when
+  /// it is not kept so. With `part`, only that rectangle of the picture, its top-left at (x, y).
+  bool LayOver(const SdlTexture& t, int x, int y, SDL_Color c, const SDL_Rect* part = nullptr, bool additive = false);
+  /// Draws `part` of a picture kept in memory (its pixels: x, y, width, height) stretched to
+  /// dw x dh, centred at `center` (screen pixels, y up), turned `degrees` counter-clockwise,
+  /// mirrored as asked: made for this frame alone by our own loop; false when the screen or
+  /// the picture is not in memory.
+  bool DrawResampled(const SdlTexture& art, Vector2 center, float dw, float dh, float degrees, bool flipX, bool flipY,
+                     const double part[4], SDL_Color c, bool additive);
+  /// `c` as our loops' tint of the picture `t`: per byte of its pixels, 0..256, the colour
+  /// bytes already times the alpha.
+  static void Tint(const SdlTexture& t, SDL_Color c, std::uint16_t tint[4]);
   /// Fills a mesh into the screen in memory with our own loop, showing `art` (nullptr for
   /// none); false when the screen or the picture's pixels are not in memory.
   bool FillInMemory(const DrawList::Mesh& m, const SdlTexture* art);
@@ -62,7 +76,7 @@ class SdlRenderBackend {
   /// The part of the view that may be drawn on now (pixels, y down): the clip in force.
   SDL_Rect DrawableBox() const;
   /// A picture with a clear middle, drawn at its own size, as its four borders.
-  void DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst, SDL_Color color);
+  void DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst, SDL_Color color, bool additive);
   void DrawMesh(const DrawList::Mesh& m);
   void DrawText(const DrawList::Text& t);
   void PushClip(const Rect& r);
@@ -78,6 +92,7 @@ class SdlRenderBackend {
   SDL_Surface* screen_ = nullptr;  // what the software renderer draws into, or nullptr
   int viewX_ = 0, viewY_ = 0;      // the viewport's corner on screen_
   std::vector<SoftBlit::Corner> corners_;  // kept to reuse its storage
+  SoftFrame soft_;  // what our own loops draw, laid down in bands
   SdlTextureCache pictures_;
   SdlTextCache text_;
   SdlLightMap lightMap_;

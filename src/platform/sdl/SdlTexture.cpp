@@ -17,13 +17,16 @@ void KeepPremultipliedPixels(SdlTexture& record, SDL_Surface* surface) {
     SDL_FreeSurface(surface);
     return;
   }
-  record.alphaByte = surface->format->Ashift / 8;
-  SoftBlit::Premultiply(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
-                        record.alphaByte);
+  const int alphaByte = surface->format->Ashift / 8;
+  SoftBlit::Premultiply(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h, alphaByte);
+  KeepPixels(record, surface, alphaByte);
+}
+
+void KeepPixels(SdlTexture& record, SDL_Surface* surface, int alphaByte) {
+  record.alphaByte = alphaByte;
   record.pixels = surface;
-  for (const SoftBlit::Span& span : SoftBlit::Spans(static_cast<const std::uint8_t*>(surface->pixels), surface->pitch,
-                                                    surface->w, surface->h, record.alphaByte))
-    record.spans.emplace_back(span.from, span.to);
+  record.spans = SoftBlit::Spans(static_cast<const std::uint8_t*>(surface->pixels), surface->pitch, surface->w,
+                                 surface->h, alphaByte);
 }
 
 }  // namespace Engine

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/SoftBlit.h"
+
 struct SDL_Texture;
 struct SDL_Surface;
 
@@ -29,7 +31,7 @@ struct SdlTexture {
   SDL_Surface* pixels = nullptr;
   int alphaByte = 3;  // of pixels
   /// Each row's part that is not clear, so the clear corners of a turned picture cost nothing.
-  std::vector<std::pair<std::int32_t, std::int32_t>> spans;
+  std::vector<SoftBlit::Span> spans;
   /// A fully transparent rectangle inside the picture (pixels, y down), empty for none: a
   /// frame around the screen is drawn as its four borders, not over the whole screen.
   int holeX = 0, holeY = 0, holeW = 0, holeH = 0;
@@ -41,6 +43,10 @@ struct SdlTexture {
 /// Keeps `surface` (taken over; four bytes a pixel with alpha) as the record's pixels,
 /// premultiplied by their alpha, with each row's part that is not clear.
 void KeepPremultipliedPixels(SdlTexture& record, SDL_Surface* surface);
+
+/// Keeps `surface` (taken over; four bytes a pixel, already premultiplied, its alpha at
+/// `alphaByte`) as the record's pixels, with each row's part that is not clear.
+void KeepPixels(SdlTexture& record, SDL_Surface* surface, int alphaByte);
 
 /// Lets go of every texture in `cache` last drawn more than kKeepFrames before `frame`.
 template <class Key>

@@ -197,6 +197,26 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
   const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
   entry.width = static_cast<int>(std::ceil(width * c + height * s)) + 2;
   entry.height = static_cast<int>(std::ceil(width * s + height * c)) + 2;
+  if (art.pixels) {
+    // Turned by our own loop straight from the picture's premultiplied pixels: no texture to
+    // draw onto and read back, which cost a walking critter's every new heading most of a
+    // millisecond. Its pixels are all the software renderer lays over the screen.
+    if (SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 32, screenAlphaFormat_)) {
+      SoftBlit::Picture from;
+      from.pixels = static_cast<const std::uint8_t*>(art.pixels->pixels);
+      from.pitch = art.pixels->pitch;
+      from.width = art.width, from.height = art.height;
+      const double part[4] = {0.0, 0.0, static_cast<double>(art.width), static_cast<double>(art.height)};
+      const SoftBlit::Mapping map =
+          SoftBlit::Place(entry.width * 0.5, entry.height * 0.5, degrees, width, height, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                          (flip & SDL_FLIP_VERTICAL) != 0, part);
+      SoftBlit::Resample(from, map, static_cast<std::uint8_t*>(pixels->pixels), pixels->pitch, entry.width,
+                         entry.height);
+      KeepPixels(entry, pixels, art.alphaByte);
+    }
+    auto& stored = turned_[key] = entry;
+    return stored.pixels ? &stored : nullptr;
+  }
   entry.texture = SDL_CreateTexture(renderer_, screenAlphaFormat_, SDL_TEXTUREACCESS_TARGET, entry.width,
                                     entry.height);
   if (entry.texture) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -103,6 +104,134 @@ void Over(std::uint8_t* screen, int screenPitch, const std::uint8_t* picture, in
       std::memcpy(&v, s + x * 4, 4);
       if ((v & alphaMask) == 0) continue;
       OverPlain(d + x * 4, s + x * 4, alphaByte, tint, tinted);
+    }
+  }
+}
+
+void Add(std::uint8_t* screen, int screenPitch, const std::uint8_t* picture, int picturePitch, int width, int rows,
+         int alphaByte, const std::uint16_t tint[4]) {
+  const bool tinted = tint[0] != 256 || tint[1] != 256 || tint[2] != 256 || tint[3] != 256;
+  const std::uint32_t alphaMask = 0xFFu << (8 * alphaByte);
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(alphaMask));
+  const __m128i tint16 = _mm_setr_epi16(static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                                        static_cast<short>(tint[2]), static_cast<short>(tint[3]),
+                                        static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                                        static_cast<short>(tint[2]), static_cast<short>(tint[3]));
+#endif
+  for (int y = 0; y < rows; ++y) {
+    std::uint8_t* d = screen + static_cast<std::ptrdiff_t>(y) * screenPitch;
+    const std::uint8_t* s = picture + static_cast<std::ptrdiff_t>(y) * picturePitch;
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= width; x += 4) {
+      __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, mask), zero)) == 0xFFFF) continue;
+      if (tinted) {
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), tint16), half), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), tint16), half), 8);
+        p = _mm_packus_epi16(lo, hi);
+      }
+      __m128i* at = reinterpret_cast<__m128i*>(d + x * 4);
+      _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), _mm_andnot_si128(mask, p)));
+    }
+#endif
+    for (; x < width; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, s + x * 4, 4);
+      if ((v & alphaMask) == 0) continue;
+      for (int c = 0; c < 4; ++c) {
+        if (c == alphaByte) continue;
+        const unsigned p = tinted ? (s[x * 4 + c] * tint[c] + 128u) >> 8 : s[x * 4 + c];
+        d[x * 4 + c] = static_cast<std::uint8_t>(std::min(255u, d[x * 4 + c] + p));
+      }
+    }
+  }
+}
+
+namespace {
+
+// a and b mixed by f / 256 (0..256), each byte of the two packed pixels.
+inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  constexpr std::uint32_t m = 0x00FF00FFu;
+  const std::uint32_t g = 256u - f;
+  const std::uint32_t rb = (((a & m) * g + (b & m) * f) >> 8) & m;
+  const std::uint32_t ag = (((a >> 8) & m) * g + ((b >> 8) & m) * f) & ~m;
+  return rb | ag;
+}
+
+// The pixels of one row of `out` whose sample falls where the picture has pixels round it:
+// [from, to) of 0..width, along the line p + k * step, with p in (-1, limit) wanted.
+void Inside(double p, double step, double limit, int width, int& from, int& to) {
+  if (step == 0.0) {
+    if (!(p > -1.0 && p < limit)) to = from;
+    return;
+  }
+  double a = (-1.0 - p) / step, b = (limit - p) / step;  // where it crosses the two edges
+  if (a > b) std::swap(a, b);
+  // A pixel or two more each way: the exact test is made again for each pixel.
+  const double last = static_cast<double>(width);
+  from = std::max(from, static_cast<int>(std::clamp(std::floor(a), -1.0, last)));
+  to = std::min(to, static_cast<int>(std::clamp(std::ceil(b) + 1.0, -1.0, last)));
+}
+
+}  // namespace
+
+Mapping Place(double centreX, double centreY, double degrees, double drawnW, double drawnH, bool flipX, bool flipY,
+              const double part[4]) {
+  // A made pixel's centre, taken back round the quad's centre (the inverse of the turn as
+  // seen on a screen whose y points down), lands at (qx, qy) of the quad, then on the part.
+  const double rad = degrees * std::numbers::pi / 180.0;
+  const double c = std::cos(rad), s = std::sin(rad);
+  const double kx = (flipX ? -1.0 : 1.0) * part[2] / drawnW, ky = (flipY ? -1.0 : 1.0) * part[3] / drawnH;
+  const double ox = -centreX, oy = -centreY;  // the made picture's (0, 0) from the centre
+  Mapping m;
+  m.dudx = kx * c, m.dudy = -kx * s;
+  m.dvdx = ky * s, m.dvdy = ky * c;
+  m.u0 = part[0] + part[2] * 0.5 + kx * ((ox + 0.5) * c - (oy + 0.5) * s);
+  m.v0 = part[1] + part[3] * 0.5 + ky * ((ox + 0.5) * s + (oy + 0.5) * c);
+  return m;
+}
+
+void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int outPitch, int width, int rows) {
+  const int w = from.width, h = from.height;
+  // Fixed point, 16 bits of fraction: the sample point (texel centres at whole numbers).
+  constexpr double kOne = 65536.0;
+  const auto fixed = [](double v) { return static_cast<std::int64_t>(std::llround(v * kOne)); };
+  const std::int64_t sux = fixed(map.dudx), svx = fixed(map.dvdx);
+  const auto texel = [&](int x, int y) -> std::uint32_t {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    std::uint32_t v;
+    std::memcpy(&v, from.pixels + static_cast<std::ptrdiff_t>(y) * from.pitch + x * 4, 4);
+    return v;
+  };
+  for (int y = 0; y < rows; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * outPitch);
+    // The sample point at this row's first pixel, a texel centre at whole numbers.
+    const double pu = map.u0 + y * map.dudy - 0.5, pv = map.v0 + y * map.dvdy - 0.5;
+    int a = 0, b = width;
+    Inside(pu, map.dudx, w, width, a, b);
+    Inside(pv, map.dvdx, h, width, a, b);
+    a = std::clamp(a, 0, width), b = std::clamp(b, a, width);
+    std::fill(row, row + a, 0u);
+    std::fill(row + b, row + width, 0u);
+    std::int64_t u = fixed(pu + a * map.dudx), v = fixed(pv + a * map.dvdx);
+    for (int x = a; x < b; ++x, u += sux, v += svx) {
+      const int iu = static_cast<int>(u >> 16), iv = static_cast<int>(v >> 16);  // floor, for negatives too
+      const std::uint32_t fu = static_cast<std::uint32_t>((u >> 8) & 0xFF), fv = static_cast<std::uint32_t>((v >> 8) & 0xFF);
+      std::uint32_t t00, t10, t01, t11;
+      if (iu >= 0 && iv >= 0 && iu + 1 < w && iv + 1 < h) {
+        const std::uint8_t* p = from.pixels + static_cast<std::ptrdiff_t>(iv) * from.pitch + iu * 4;
+        std::memcpy(&t00, p, 4);
+        std::memcpy(&t10, p + 4, 4);
+        std::memcpy(&t01, p + from.pitch, 4);
+        std::memcpy(&t11, p + from.pitch + 4, 4);
+      } else {
+        t00 = texel(iu, iv), t10 = texel(iu + 1, iv), t01 = texel(iu, iv + 1), t11 = texel(iu + 1, iv + 1);
+      }
+      row[x] = Mix(Mix(t00, t10, fu), Mix(t01, t11, fu), fv);
     }
   }
 }
@@ -210,14 +339,13 @@ void FillOne(const Target& t, Corner c0, Corner c1, Corner c2, bool additive, co
 
 }  // namespace
 
-void FillTriangles(const Target& target, const std::vector<Corner>& corners, const std::vector<int>& indices,
-                   bool additive, const Picture* picture) {
-  const int n = static_cast<int>(corners.size());
-  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+void FillTriangles(const Target& target, const Corner* corners, std::size_t cornerCount, const int* indices,
+                   std::size_t indexCount, bool additive, const Picture* picture) {
+  const int n = static_cast<int>(cornerCount);
+  for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
     const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-    FillOne(target, corners[static_cast<std::size_t>(a)], corners[static_cast<std::size_t>(b)],
-            corners[static_cast<std::size_t>(c)], additive, picture);
+    FillOne(target, corners[a], corners[b], corners[c], additive, picture);
   }
 }
 

@@ -19,6 +19,12 @@ void Premultiply(std::uint8_t* pixels, int pitch, int width, int rows, int alpha
 void Over(std::uint8_t* screen, int screenPitch, const std::uint8_t* picture, int picturePitch, int width, int rows,
           int alphaByte, const std::uint16_t tint[4]);
 
+/// Adds a premultiplied picture onto the screen, as light adds: screen = screen + picture,
+/// per colour byte, capped at 255; the screen's alpha byte is left as it is. `tint` as for
+/// Over (the colour entries already times the alpha scale).
+void Add(std::uint8_t* screen, int screenPitch, const std::uint8_t* picture, int picturePitch, int width, int rows,
+         int alphaByte, const std::uint16_t tint[4]);
+
 /// Where each row of a picture has anything to show: the first pixel that is not fully
 /// clear, and one past the last (both 0 for a clear row).
 struct Span {
@@ -43,6 +49,27 @@ struct Picture {
   int width = 0, height = 0;
 };
 
+/// Where a turned, stretched or mirrored picture's pixels come from on the picture it is made
+/// from: the point (in that picture's pixels, x right and y down, (0, 0) its top-left
+/// corner) under the centre of the made picture's pixel (x, y) is
+/// (u0 + x * dudx + y * dudy, v0 + x * dvdx + y * dvdy).
+struct Mapping {
+  double u0 = 0.5, v0 = 0.5;
+  double dudx = 1.0, dvdx = 0.0;
+  double dudy = 0.0, dvdy = 1.0;
+};
+
+/// The mapping that draws a `drawnW` x `drawnH` quad showing `part` of a picture (its pixels:
+/// x, y, width, height) with its centre at (centreX, centreY) of the made picture (pixels, y
+/// down), turned `degrees` counter-clockwise as seen and mirrored first as asked.
+Mapping Place(double centreX, double centreY, double degrees, double drawnW, double drawnH, bool flipX, bool flipY,
+              const double part[4]);
+
+/// Makes `width` x `rows` pixels of `out` (`outPitch` bytes a row) from `from` through `map`,
+/// filtered bilinearly and clear beyond its edges, so a turned picture's rim is as smooth as
+/// its own. Premultiplied in and out; every pixel of `out` is written.
+void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int outPitch, int width, int rows);
+
 /// Where a screen's colour bytes are, and which part of it may be drawn on.
 struct Target {
   std::uint8_t* pixels = nullptr;  // the pixel at (0, 0) of the drawing's coordinates
@@ -56,7 +83,7 @@ struct Target {
 /// to it). A pixel is filled when its centre is inside; a centre on an edge shared by two
 /// triangles belongs to one of them only, so a mesh of translucent triangles covers each
 /// pixel once.
-void FillTriangles(const Target& target, const std::vector<Corner>& corners, const std::vector<int>& indices,
-                   bool additive, const Picture* picture = nullptr);
+void FillTriangles(const Target& target, const Corner* corners, std::size_t cornerCount, const int* indices,
+                   std::size_t indexCount, bool additive, const Picture* picture = nullptr);
 
 }  // namespace Engine::SoftBlit

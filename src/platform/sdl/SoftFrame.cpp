@@ -1,0 +1,204 @@
+#include "platform/sdl/SoftFrame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace Engine {
+
+SoftFrame::SoftFrame() = default;
+
+SoftFrame::~SoftFrame() { StopWorkers(); }
+
+void SoftFrame::SetScreen(std::uint8_t* pixels, int pitch, int height) {
+  if (pixels == pixels_ && pitch == pitch_ && height == height_) return;
+  Flush();
+  pixels_ = pixels, pitch_ = pitch, height_ = std::max(0, height);
+}
+
+void SoftFrame::SetBands(int bands) {
+  bands = std::max(1, bands);
+  if (bands == bands_) return;
+  Flush();
+  StopWorkers();
+  bands_ = bands;
+}
+
+void SoftFrame::Fill(const Box& box, std::uint32_t value) {
+  if (box.x1 <= box.x0 || box.y1 <= box.y0) return;
+  Op op;
+  op.kind = Kind::Fill;
+  op.box = box;
+  op.value = value;
+  ops_.push_back(op);
+}
+
+void SoftFrame::Lay(const Picture& picture, int dx, int dy, const Box& box, const std::uint16_t tint[4],
+                    bool additive) {
+  if (box.x1 <= box.x0 || box.y1 <= box.y0) return;
+  Op op;
+  op.kind = Kind::Lay;
+  op.box = box;
+  op.picture = picture;
+  op.dx = dx, op.dy = dy;
+  std::copy(tint, tint + 4, op.tint);
+  op.additive = additive;
+  ops_.push_back(op);
+}
+
+std::uint8_t* SoftFrame::Scratch(int width, int rows) {
+  if (scratchUsed_ == scratch_.size()) scratch_.push_back(std::make_unique<ScratchPicture>());
+  ScratchPicture& s = *scratch_[scratchUsed_++];
+  s.width = std::max(0, width), s.rows = std::max(0, rows);
+  s.pixels.resize(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.rows) * 4);
+  return s.pixels.data();
+}
+
+const SoftBlit::Span* SoftFrame::ScratchSpans(int alphaByte) {
+  if (scratchUsed_ == 0) return nullptr;
+  ScratchPicture& s = *scratch_[scratchUsed_ - 1];
+  s.spans = SoftBlit::Spans(s.pixels.data(), s.width * 4, s.width, s.rows, alphaByte);
+  return s.spans.data();
+}
+
+void SoftFrame::Triangles(const SoftBlit::Target& target, const std::vector<SoftBlit::Corner>& corners,
+                          const std::vector<int>& indices, bool additive, const SoftBlit::Picture* picture) {
+  if (target.clipX1 <= target.clipX0 || target.clipY1 <= target.clipY0 || indices.size() < 3) return;
+  Op op;
+  op.kind = Kind::Triangles;
+  op.box = Box{target.clipX0, target.clipY0, target.clipX1, target.clipY1};
+  op.target = target;
+  op.additive = additive;
+  if (picture) op.texture = *picture, op.textured = true;
+  op.corners = corners_.size(), op.cornerCount = corners.size();
+  op.indices = indices_.size(), op.indexCount = indices.size();
+  corners_.insert(corners_.end(), corners.begin(), corners.end());
+  indices_.insert(indices_.end(), indices.begin(), indices.end());
+  ops_.push_back(op);
+}
+
+void SoftFrame::Rows(std::function<void(int y0, int y1)> rows) {
+  Op op;
+  op.kind = Kind::Rows;
+  op.box = Box{0, 0, 1, height_};
+  op.rows = rows_.size();
+  rows_.push_back(std::move(rows));
+  ops_.push_back(op);
+}
+
+void SoftFrame::DrawBand(int y0, int y1) const {
+  for (const Op& op : ops_) {
+    const int r0 = std::max(op.box.y0, y0), r1 = std::min(op.box.y1, y1);
+    if (r1 <= r0) continue;
+    switch (op.kind) {
+      case Kind::Fill:
+        for (int r = r0; r < r1; ++r) {
+          auto* row = reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(r) * pitch_) + op.box.x0;
+          std::fill(row, row + (op.box.x1 - op.box.x0), op.value);
+        }
+        break;
+      case Kind::Lay: {
+        const Picture& p = op.picture;
+        for (int r = r0; r < r1; ++r) {
+          const int v = r - op.dy;
+          int a = op.box.x0, b = op.box.x1;
+          if (p.spans) {
+            const SoftBlit::Span span = p.spans[v];
+            a = std::max(a, op.dx + span.from), b = std::min(b, op.dx + span.to);
+          }
+          if (b <= a) continue;
+          std::uint8_t* d = pixels_ + static_cast<std::ptrdiff_t>(r) * pitch_ + static_cast<std::ptrdiff_t>(a) * 4;
+          const std::uint8_t* s =
+              p.pixels + static_cast<std::ptrdiff_t>(v) * p.pitch + static_cast<std::ptrdiff_t>(a - op.dx) * 4;
+          if (op.additive) SoftBlit::Add(d, pitch_, s, p.pitch, b - a, 1, p.alphaByte, op.tint);
+          else if (p.opaque) std::memcpy(d, s, static_cast<std::size_t>(b - a) * 4);
+          else SoftBlit::Over(d, pitch_, s, p.pitch, b - a, 1, p.alphaByte, op.tint);
+        }
+        break;
+      }
+      case Kind::Triangles: {
+        SoftBlit::Target t = op.target;
+        t.clipY0 = r0, t.clipY1 = r1;
+        SoftBlit::FillTriangles(t, corners_.data() + op.corners, op.cornerCount, indices_.data() + op.indices,
+                                op.indexCount, op.additive, op.textured ? &op.texture : nullptr);
+        break;
+      }
+      case Kind::Rows: rows_[op.rows](r0, r1); break;
+    }
+  }
+}
+
+void SoftFrame::Flush() {
+  if (ops_.empty()) return;
+  if (before_) before_();
+  // No band thinner than kMinBandRows: a small picture's few rows are not worth a thread.
+  const int bands = std::clamp(height_ / kMinBandRows, 1, bands_);
+  const auto rowOf = [this, bands](int band) { return static_cast<int>(static_cast<long long>(height_) * band / bands); };
+  if (bands == 1) {
+    DrawBand(0, height_);
+  } else {
+    if (static_cast<int>(workers_.size()) < bands_ - 1) StartWorkers(bands_ - 1);
+    {
+      const std::lock_guard lock(mutex_);
+      flushBands_ = bands;
+      busy_ = bands - 1;
+      ++generation_;
+    }
+    start_.notify_all();
+    DrawBand(0, rowOf(1));
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+  }
+  ops_.clear();
+  corners_.clear();
+  indices_.clear();
+  rows_.clear();
+  scratchUsed_ = 0;
+}
+
+void SoftFrame::StartWorkers(int count) {
+  StopWorkers();
+  std::uint64_t now = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = false;
+    now = generation_;
+  }
+  // Each starts from the flushes begun so far, so one begun before it runs is not missed.
+  for (int i = 0; i < count; ++i) workers_.emplace_back([this, i, now] { Work(i, now); });
+}
+
+void SoftFrame::StopWorkers() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  start_.notify_all();
+  for (std::thread& t : workers_) t.join();
+  workers_.clear();
+}
+
+void SoftFrame::Work(int index, std::uint64_t seen) {
+  for (;;) {
+    int bands = 0;
+    {
+      std::unique_lock lock(mutex_);
+      start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+      bands = flushBands_;
+    }
+    const int band = index + 1;
+    if (band >= bands) continue;
+    DrawBand(static_cast<int>(static_cast<long long>(height_) * band / bands),
+             static_cast<int>(static_cast<long long>(height_) * (band + 1) / bands));
+    bool last = false;
+    {
+      const std::lock_guard lock(mutex_);
+      last = --busy_ == 0;
+    }
+    if (last) done_.notify_one();
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/SoftBlit.h"
+
+namespace Engine {
+
+/// What our own loops draw into a screen in memory during one frame, kept in order and laid
+/// down when the frame (or a piece of SDL's own drawing that must come after it) needs the
+/// pixels: split into horizontal bands of the screen, one for each of a few worker threads,
+/// which each draw every piece into their band alone and are all done before the call
+/// returns. Each piece draws a pixel the same way whichever band it falls in, so the picture
+/// is the same for any number of bands. The game never sees the workers: only the drawing
+/// of the frame's pixels is shared out. Engine-internal.
+class SoftFrame {
+ public:
+  SoftFrame();
+  ~SoftFrame();
+  SoftFrame(const SoftFrame&) = delete;
+  SoftFrame& operator=(const SoftFrame&) = delete;
+
+  /// The screen to draw on: `pixels` is its pixel (0, 0) (the view's top-left), `height`
+  /// rows of `pitch` bytes. Lays down what is kept first.
+  void SetScreen(std::uint8_t* pixels, int pitch, int height);
+  /// The bands to split the screen into (at least 1; none thinner than kMinBandRows rows).
+  void SetBands(int bands);
+  int bands() const { return bands_; }
+  static constexpr int kMinBandRows = 64;
+
+  /// A rectangle of the screen (pixels, y down, [x0, x1) x [y0, y1)).
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+
+  /// Sets every pixel of `box` to `value` (four bytes in memory order).
+  void Fill(const Box& box, std::uint32_t value);
+  /// A premultiplied picture laid over the screen (SoftBlit::Over) or added onto it
+  /// (SoftBlit::Add), tinted: its pixel (u, v) on the screen's (u + dx, v + dy), inside
+  /// `box` only and each row inside its span. `opaque` (every pixel solid, no tint): copied.
+  struct Picture {
+    const std::uint8_t* pixels = nullptr;
+    int pitch = 0;
+    const SoftBlit::Span* spans = nullptr;  // one a row of the picture
+    int alphaByte = 3;
+    bool opaque = false;
+  };
+  void Lay(const Picture& picture, int dx, int dy, const Box& box, const std::uint16_t tint[4], bool additive);
+  /// A picture made for this frame alone (a spark at this frame's size): `width` x `rows`
+  /// premultiplied pixels to fill in (the screen's byte order, pitch width * 4), kept until
+  /// the frame is laid down.
+  std::uint8_t* Scratch(int width, int rows);
+  /// The spans of the last Scratch picture once its pixels are filled in, for Lay.
+  const SoftBlit::Span* ScratchSpans(int alphaByte);
+  /// Triangles (SoftBlit::FillTriangles): the corners and indices are copied.
+  void Triangles(const SoftBlit::Target& target, const std::vector<SoftBlit::Corner>& corners,
+                 const std::vector<int>& indices, bool additive, const SoftBlit::Picture* picture);
+  /// Any other work done row by row: `rows(y0, y1)` draws rows [y0, y1) of the screen and
+  /// touches nothing outside them (the light map's making and multiply).
+  void Rows(std::function<void(int y0, int y1)> rows);
+
+  /// Called before anything kept is laid down (the backend has SDL's own queued drawing
+  /// done first, so it stays under ours).
+  void SetBeforeFlush(std::function<void()> before) { before_ = std::move(before); }
+  /// Lays down everything kept, in order, band by band; returns once every band is done.
+  void Flush();
+  /// Whether anything is kept.
+  bool pending() const { return !ops_.empty(); }
+
+ private:
+  enum class Kind { Fill, Lay, Triangles, Rows };
+  struct Op {
+    Kind kind = Kind::Fill;
+    Box box;
+    std::uint32_t value = 0;
+    Picture picture;
+    int dx = 0, dy = 0;
+    std::uint16_t tint[4] = {256, 256, 256, 256};
+    bool additive = false;
+    SoftBlit::Target target;
+    SoftBlit::Picture texture;
+    bool textured = false;
+    std::size_t corners = 0, cornerCount = 0, indices = 0, indexCount = 0;
+    std::size_t rows = 0;  // into rows_
+  };
+  struct ScratchPicture {
+    std::vector<std::uint8_t> pixels;
+    std::vector<SoftBlit::Span> spans;
+    int width = 0, rows = 0;
+  };
+
+  /// Draws every kept piece into rows [y0, y1).
+  void DrawBand(int y0, int y1) const;
+  void StartWorkers(int count);
+  void StopWorkers();
+  void Work(int index, std::uint64_t seen);
+
+  std::function<void()> before_;
+  std::uint8_t* pixels_ = nullptr;
+  int pitch_ = 0, height_ = 0;
+  int bands_ = 1;
+  std::vector<Op> ops_;
+  std::vector<SoftBlit::Corner> corners_;
+  std::vector<int> indices_;
+  std::vector<std::function<void(int, int)>> rows_;
+  std::vector<std::unique_ptr<ScratchPicture>> scratch_;
+  std::size_t scratchUsed_ = 0;
+
+  // The workers: each draws band index + 1 of each flush (the calling thread draws band 0).
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  std::uint64_t generation_ = 0;  // flushes begun
+  int busy_ = 0;                  // workers still drawing this flush
+  int flushBands_ = 1;            // the bands of the flush under way
+  bool stopping_ = false;
+};
+
+}  // namespace Engine
