@@ -19,6 +19,9 @@
 //                                  (SDL_RENDER_DRIVER=software or opengl picks one); with the
 //                                  window's own frame counter's figures. Needs a display.
 //
+// The software drawing is shared out in CRITTERLOOP_BANDS horizontal bands, one a thread (the
+// machine's choice when unset); each drawing benchmark prints the count as "bands".
+//
 // Targets: logic under 0.5 ms a frame; drawing at 60 frames a second or better.
 #include <benchmark/benchmark.h>
 
@@ -219,6 +222,7 @@ void BM_LevelFrame_Draw(benchmark::State& state) {
     COUNT_INSTRUCTIONS();
   }
   Report(state, level);
+  state.counters["bands"] = target.bands();
   state.SetItemsProcessed(state.iterations());  // items per second = frames per second
 }
 // The third argument is the level's mood (0 the plain day, 1 the night with its point
@@ -257,6 +261,7 @@ void BM_LevelFrame_Window(benchmark::State& state) {
   state.counters["medianMs"] = s.medianMs;
   state.counters["p95Ms"] = s.p95Ms;
   state.counters["worstMs"] = s.worstMs;
+  state.counters["bands"] = window->bands();
   state.SetLabel(window->rendererName());
   state.SetItemsProcessed(state.iterations());
 }

@@ -20,6 +20,7 @@
 #include "Pictures.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/OffscreenTarget.h"
+#include "platform/sdl/SoftFrame.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ constexpr const char* kUsage =
     "                    all three; the window needs a display of at least 1080 x 1920)\n"
     "  --pictures DIR    write the offscreen runs' last frames to DIR as wl2_day.png and\n"
     "                    wl2_night.png\n"
-    "  --bands B         software drawing in B horizontal bands at once (default: the\n"
-    "                    drawing's own choice)\n"
+    "  --bands B         software drawing in B horizontal bands at once, one a thread\n"
+    "                    (default 0: CRITTERLOOP_BANDS, else half the cores, up to 4)\n"
     "  --help            this text\n"
     "\n"
     "Google Benchmark flags (--benchmark_*) are accepted and ignored, so that scripts/bench\n"
@@ -110,7 +111,7 @@ void FirstPresent() {
 
 /// One drawn run: `draw` draws and shows the current frame.
 template <class Draw>
-void DrawnRun(const char* where, const std::string& renderer, bool night, const Options& o,
+void DrawnRun(const char* where, const std::string& renderer, int bands, bool night, const Options& o,
               const std::filesystem::path& art, Draw&& draw, Wl2::BusyFrame& frame) {
   Clock::duration logic{};
   Clock::time_point timedStart;
@@ -124,10 +125,11 @@ void DrawnRun(const char* where, const std::string& renderer, bool night, const 
   }
   const double ms = Ms(Clock::now() - timedStart);
   (void)art;
-  std::printf("WL2 draw %s%s %s: frames %d, %d timed: %.1f fps, %.3f ms/frame, logic %.1f%% (%.3f ms), %s\n",
+  std::printf("WL2 draw %s%s %s: frames %d, %d timed: %.1f fps, %.3f ms/frame, logic %.1f%% (%.3f ms), %s, "
+              "software bands %d\n",
               where, renderer.empty() ? "" : (" (" + renderer + ")").c_str(), night ? "night" : "day",
               kWarmUpFrames + o.timedFrames, o.timedFrames, o.timedFrames / (ms / 1000.0), ms / o.timedFrames,
-              100.0 * Ms(logic) / ms, Ms(logic) / o.timedFrames, CountsText(frame).c_str());
+              100.0 * Ms(logic) / ms, Ms(logic) / o.timedFrames, CountsText(frame).c_str(), bands);
   std::fflush(stdout);
 }
 
@@ -191,6 +193,7 @@ int main(int argc, char** argv) {
     else o.bands = v;
   }
 
+  if (o.bands > 0) Engine::SoftFrame::SetDefaultBands(o.bands);
   const std::filesystem::path art = std::filesystem::path(CRITTERLOOP_WL2_ART_DIR);
   if (!Wl2::MakePictures(art)) return 1;
 
@@ -209,7 +212,7 @@ int main(int argc, char** argv) {
       for (const bool night : {false, true}) {
         Wl2::BusyFrame frame(art, night);
         window->PumpEvents(frame.world());
-        DrawnRun("window", window->rendererName(), night, o, art,
+        DrawnRun("window", window->rendererName(), window->bands(), night, o, art,
                  [&] {
                    window->PumpEvents(frame.world());
                    window->Present(frame.world());
@@ -227,7 +230,7 @@ int main(int argc, char** argv) {
         break;
       }
       target.SetLightMapRemadeEveryFrame(true);
-      DrawnRun("offscreen", "", night, o, art, [&] { target.DrawWorld(frame.world()); }, frame);
+      DrawnRun("offscreen", "", target.bands(), night, o, art, [&] { target.DrawWorld(frame.world()); }, frame);
       if (!o.pictures.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.pictures, ec);

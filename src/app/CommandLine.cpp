@@ -242,6 +242,17 @@ const std::vector<Flag>& Flags() {
        "Window: draw frames as fast as the machine can, without waiting for the\n"
        "display or keeping to 60 a second (to measure with --stats or F3).",
        Switch(&CommandLine::unpaced)},
+      {"--bands", "N",
+       "Draw each software frame (offscreen, and the window without a graphics\n"
+       "card) in N horizontal bands at once, one a thread; 1 draws it all on the\n"
+       "game's thread. Default: CRITTERLOOP_BANDS, else half the cores, up to 4.",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         int n = 0;
+         const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (error != std::errc{} || end != v.data() + v.size() || n < 1 || n > 64) return "a band count from 1 to 64";
+         cl.bands = n;
+         return std::nullopt;
+       }},
       {"--time-server", "HOST[:PORT]",
        "Ask the time of day from this time server (port 123 unless given), or\n"
        "\"none\" for the device clock alone (default: the project's server in\n"
@@ -330,7 +341,8 @@ std::string CommandLine::Usage() {
                    [--screenshot FILE.png [--at FRAME] [--size WxH]]
 Either also takes [--now TIME] [--services folder|none|URL] [--services-dir DIR]
                   [--services-user NAME] [--services-password-file FILE]
-                  [--device-id ID] [--time-server HOST[:PORT]|none] [--stats];
+                  [--device-id ID] [--time-server HOST[:PORT]|none] [--stats]
+                  [--bands N];
                   the window [--unpaced]. In the window, F3 shows and hides a frame counter.
 
 Catch the critters by drawing loops around them.

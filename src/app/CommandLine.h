@@ -44,6 +44,7 @@ struct CommandLine {
   std::string deviceId;            // empty: this machine's device identifier
   bool stats = false;              // --stats: frame times and frames per second at the end
   bool unpaced = false;            // --unpaced: the window draws as fast as it can
+  int bands = 0;                   // --bands N: the software frame's bands; 0 the machine's choice
   /// Where the time of day is asked: the project's time server in the window and the device
   /// clock in a headless run (which replays from --now), unless --time-server says.
   enum class TimeServerChoice { Default, None, Given };

@@ -7,6 +7,7 @@
 #include "app/WindowedGame.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/AppFolders.h"
+#include "platform/sdl/SoftFrame.h"
 #include "platform/services/LocalNotifications.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     std::printf("%d reminder%s shown\n", shown, shown == 1 ? "" : "s");
     return 0;
   }
+  if (options->bands > 0) Engine::SoftFrame::SetDefaultBands(options->bands);
   if (options->headless) return RunHeadless(*options);
   return RunWindowed(*options);
 }

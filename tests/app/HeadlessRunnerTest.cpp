@@ -207,9 +207,10 @@ TEST(CommandLineTest, ReadsEveryFlagAndRejectsBadValues) {
   std::string error;
   const auto ok = CommandLine::Parse({"--headless", "--scene", "Main", "--frames", "10", "--seed", "42",
                                       "--frame-time", "0.02", "--data-dir", "/tmp/d", "--script", "s.json",
-                                      "--trace", "-"},
+                                      "--trace", "-", "--bands", "3"},
                                      error);
   ASSERT_TRUE(ok) << error;
+  EXPECT_EQ(ok->bands, 3);
   EXPECT_TRUE(ok->headless);
   EXPECT_EQ(ok->scene, "Main");
   EXPECT_EQ(ok->frames, 10);
@@ -225,12 +226,13 @@ TEST(CommandLineTest, ReadsEveryFlagAndRejectsBadValues) {
 
   const std::vector<std::vector<std::string>> bad{
       {"--frames", "ten"}, {"--frames", "-1"}, {"--seed"}, {"--frame-time", "0"}, {"--wobble"},
-      {"--size", "540"}, {"--size", "0x960"}, {"--at", "3"}, {"--screenshot", "a.png", "--at", "61"}};
+      {"--size", "540"}, {"--size", "0x960"}, {"--at", "3"}, {"--screenshot", "a.png", "--at", "61"},
+      {"--bands", "0"},   {"--bands", "two"}, {"--bands", "65"}};
   for (const auto& args : bad) {
     EXPECT_FALSE(CommandLine::Parse(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
-  for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--script", "--trace", "--frame-time", "waitFrames", "waitSeconds", "\"call\"", "\"dump\"", "--screenshot", "--at", "--size", "\"stroke\"", "\"touch\"", "\"spawn\""})
+  for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--script", "--trace", "--frame-time", "waitFrames", "waitSeconds", "\"call\"", "\"dump\"", "--screenshot", "--at", "--size", "--bands", "\"stroke\"", "\"touch\"", "\"spawn\""})
     EXPECT_NE(CommandLine::Usage().find(flag), std::string::npos) << flag;
 }
 

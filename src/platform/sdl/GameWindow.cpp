@@ -144,6 +144,8 @@ std::string GameWindow::rendererName() const {
   return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "none";
 }
 
+int GameWindow::bands() const { return software_ && backend_ ? backend_->bands() : 1; }
+
 void GameWindow::Layout() {
   int dw = 1, dh = 1;
   SDL_GetRendererOutputSize(renderer_, &dw, &dh);

@@ -51,6 +51,9 @@ class GameWindow {
   void WaitForFrameEnd(double frameStart, double frameSeconds) const;
   /// The name of the renderer in use ("software", "opengl", ...).
   std::string rendererName() const;
+  /// The horizontal bands a frame is drawn in at once, one a thread: 1 unless the renderer
+  /// is the software one (a graphics card draws the frame itself).
+  int bands() const;
   /// The picture the desktop shows for the window (its task bar, its switcher): an SVG
   /// drawn at 128 x 128. False, with a warning, when it cannot be drawn.
   bool SetIcon(const std::filesystem::path& svg);

@@ -33,6 +33,12 @@ void OffscreenTarget::SetLightMapRemadeEveryFrame(bool remade) {
   if (backend_) backend_->SetLightMapRemadeEveryFrame(remade);
 }
 
+void OffscreenTarget::SetBands(int bands) {
+  if (backend_) backend_->SetBands(bands);
+}
+
+int OffscreenTarget::bands() const { return backend_ ? backend_->bands() : 1; }
+
 OffscreenTarget::~OffscreenTarget() {
   backend_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);

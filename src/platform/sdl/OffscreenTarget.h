@@ -40,6 +40,10 @@ class OffscreenTarget {
   Pixel At(int x, int y) const;
   /// Makes the light map afresh every frame, as moving lights would (for benchmarks).
   void SetLightMapRemadeEveryFrame(bool remade);
+  /// Draws in `bands` horizontal bands at once, one a thread (1: all on the calling thread);
+  /// the picture is the same for any number. New targets take SoftFrame::DefaultBands().
+  void SetBands(int bands);
+  int bands() const;
   /// How a PNG keeps the pixels: with their alpha, or as 8-bit RGB (a photo to share).
   enum class PngPixels { Rgba, Rgb };
   /// Writes the picture as a PNG; false and an error line naming the file when it cannot.

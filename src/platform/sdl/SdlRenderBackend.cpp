@@ -200,7 +200,7 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
 bool SdlRenderBackend::DrawResampled(const SdlTexture& art, Vector2 center, float dw, float dh, float degrees,
                                      bool flipX, bool flipY, const double part[4], SDL_Color c, bool additive) {
   if (!ScreenInMemory() || !art.pixels || !(dw > 0.0f) || !(dh > 0.0f)) return false;
-  // The turned quad's bounding box on the screen, a pixel more round it for the smoothing.
+  // The (turned) quad's bounding box on the screen.
   const double cx = center.x, cy = static_cast<double>(height_) - center.y;
   const double rad = static_cast<double>(degrees) * std::numbers::pi / 180.0;
   const double co = std::fabs(std::cos(rad)), si = std::fabs(std::sin(rad));
@@ -209,18 +209,28 @@ bool SdlRenderBackend::DrawResampled(const SdlTexture& art, Vector2 center, floa
   const auto within = [](double v, int lo, int hi) {
     return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
   };
-  const int x0 = within(std::floor(cx - ex) - 1.0, clip.x, clip.x + clip.w);
-  const int x1 = within(std::ceil(cx + ex) + 1.0, clip.x, clip.x + clip.w);
-  const int y0 = within(std::floor(cy - ey) - 1.0, clip.y, clip.y + clip.h);
-  const int y1 = within(std::ceil(cy + ey) + 1.0, clip.y, clip.y + clip.h);
+  // Unturned, it has hard edges: the pixels whose centres are inside the quad, so pictures
+  // laid edge to edge (a scrolling strip's tiles) share each pixel out once, with no seam.
+  // Turned, a pixel more round it for the smoothing of its rim.
+  const bool upright = degrees == 0.0f;
+  const auto from = [upright](double v) { return upright ? std::ceil(v - 0.5) : std::floor(v) - 1.0; };
+  const auto to = [upright](double v) { return upright ? std::ceil(v - 0.5) : std::ceil(v) + 1.0; };
+  const int x0 = within(from(cx - ex), clip.x, clip.x + clip.w), x1 = within(to(cx + ex), clip.x, clip.x + clip.w);
+  const int y0 = within(from(cy - ey), clip.y, clip.y + clip.h), y1 = within(to(cy + ey), clip.y, clip.y + clip.h);
   if (x1 <= x0 || y1 <= y0) return true;
   const int w = x1 - x0, h = y1 - y0;
   std::uint8_t* pixels = soft_.Scratch(w, h);
-  SoftBlit::Picture from;
-  from.pixels = static_cast<const std::uint8_t*>(art.pixels->pixels);
-  from.pitch = art.pixels->pitch;
-  from.width = art.pixels->w, from.height = art.pixels->h;
-  SoftBlit::Resample(from, SoftBlit::Place(cx - x0, cy - y0, degrees, dw, dh, flipX, flipY, part), pixels, w * 4, w, h);
+  SoftBlit::Picture source;
+  source.pixels = static_cast<const std::uint8_t*>(art.pixels->pixels);
+  source.pitch = art.pixels->pitch;
+  source.width = art.pixels->w, source.height = art.pixels->h;
+  SoftBlit::Mapping map = SoftBlit::Place(cx - x0, cy - y0, degrees, dw, dh, flipX, flipY, part);
+  if (upright) {
+    map.held = true;
+    map.heldX0 = static_cast<int>(std::floor(part[0])), map.heldX1 = static_cast<int>(std::ceil(part[0] + part[2]));
+    map.heldY0 = static_cast<int>(std::floor(part[1])), map.heldY1 = static_cast<int>(std::ceil(part[1] + part[3]));
+  }
+  SoftBlit::Resample(source, map, pixels, w * 4, w, h);
   SoftFrame::Picture picture;
   picture.pixels = pixels;
   picture.pitch = w * 4;

@@ -189,7 +189,8 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
   const auto key = std::make_tuple(art.id, width, height, degrees, flip);
   if (auto it = turned_.find(key); it != turned_.end()) {
     it->second.lastUsed = frame;
-    return it->second.texture ? &it->second : nullptr;
+    // Turned by our own loop, it has pixels and no texture.
+    return it->second.texture || it->second.pixels ? &it->second : nullptr;
   }
   SdlTexture entry;
   entry.lastUsed = frame;

@@ -197,10 +197,17 @@ Mapping Place(double centreX, double centreY, double degrees, double drawnW, dou
 
 void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int outPitch, int width, int rows) {
   const int w = from.width, h = from.height;
+  if (w <= 0 || h <= 0) {
+    for (int y = 0; y < rows; ++y) std::memset(out + static_cast<std::ptrdiff_t>(y) * outPitch, 0, static_cast<std::size_t>(width) * 4);
+    return;
+  }
   // Fixed point, 16 bits of fraction: the sample point (texel centres at whole numbers).
   constexpr double kOne = 65536.0;
   const auto fixed = [](double v) { return static_cast<std::int64_t>(std::llround(v * kOne)); };
   const std::int64_t sux = fixed(map.dudx), svx = fixed(map.dvdx);
+  // The texels a sample may take: the part drawn when held, else the whole picture.
+  const int lx0 = map.held ? std::clamp(map.heldX0, 0, w - 1) : 0, lx1 = map.held ? std::clamp(map.heldX1, lx0 + 1, w) : w;
+  const int ly0 = map.held ? std::clamp(map.heldY0, 0, h - 1) : 0, ly1 = map.held ? std::clamp(map.heldY1, ly0 + 1, h) : h;
   const auto texel = [&](int x, int y) -> std::uint32_t {
     if (x < 0 || y < 0 || x >= w || y >= h) return 0;
     std::uint32_t v;
@@ -212,8 +219,10 @@ void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int ou
     // The sample point at this row's first pixel, a texel centre at whole numbers.
     const double pu = map.u0 + y * map.dudy - 0.5, pv = map.v0 + y * map.dvdy - 0.5;
     int a = 0, b = width;
-    Inside(pu, map.dudx, w, width, a, b);
-    Inside(pv, map.dvdx, h, width, a, b);
+    if (!map.held) {
+      Inside(pu, map.dudx, w, width, a, b);
+      Inside(pv, map.dvdx, h, width, a, b);
+    }
     a = std::clamp(a, 0, width), b = std::clamp(b, a, width);
     std::fill(row, row + a, 0u);
     std::fill(row + b, row + width, 0u);
@@ -222,12 +231,16 @@ void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int ou
       const int iu = static_cast<int>(u >> 16), iv = static_cast<int>(v >> 16);  // floor, for negatives too
       const std::uint32_t fu = static_cast<std::uint32_t>((u >> 8) & 0xFF), fv = static_cast<std::uint32_t>((v >> 8) & 0xFF);
       std::uint32_t t00, t10, t01, t11;
-      if (iu >= 0 && iv >= 0 && iu + 1 < w && iv + 1 < h) {
+      if (iu >= lx0 && iv >= ly0 && iu + 1 < lx1 && iv + 1 < ly1) {
         const std::uint8_t* p = from.pixels + static_cast<std::ptrdiff_t>(iv) * from.pitch + iu * 4;
         std::memcpy(&t00, p, 4);
         std::memcpy(&t10, p + 4, 4);
         std::memcpy(&t01, p + from.pitch, 4);
         std::memcpy(&t11, p + from.pitch + 4, 4);
+      } else if (map.held) {
+        const int u0 = std::clamp(iu, lx0, lx1 - 1), u1 = std::clamp(iu + 1, lx0, lx1 - 1);
+        const int v0 = std::clamp(iv, ly0, ly1 - 1), v1 = std::clamp(iv + 1, ly0, ly1 - 1);
+        t00 = texel(u0, v0), t10 = texel(u1, v0), t01 = texel(u0, v1), t11 = texel(u1, v1);
       } else {
         t00 = texel(iu, iv), t10 = texel(iu + 1, iv), t01 = texel(iu, iv + 1), t11 = texel(iu + 1, iv + 1);
       }

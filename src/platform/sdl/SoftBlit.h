@@ -57,6 +57,11 @@ struct Mapping {
   double u0 = 0.5, v0 = 0.5;
   double dudx = 1.0, dvdx = 0.0;
   double dudy = 0.0, dvdy = 1.0;
+  /// Held at the edges: every made pixel is inside the drawn quad, and a sample near the
+  /// rim takes the nearest texels of [heldX0, heldX1) x [heldY0, heldY1) (the part drawn),
+  /// as a stretched picture's hard edge does. Otherwise clear beyond the picture's edges.
+  bool held = false;
+  int heldX0 = 0, heldY0 = 0, heldX1 = 0, heldY1 = 0;
 };
 
 /// The mapping that draws a `drawnW` x `drawnH` quad showing `part` of a picture (its pixels:
@@ -66,8 +71,8 @@ Mapping Place(double centreX, double centreY, double degrees, double drawnW, dou
               const double part[4]);
 
 /// Makes `width` x `rows` pixels of `out` (`outPitch` bytes a row) from `from` through `map`,
-/// filtered bilinearly and clear beyond its edges, so a turned picture's rim is as smooth as
-/// its own. Premultiplied in and out; every pixel of `out` is written.
+/// filtered bilinearly and clear beyond its edges (unless `map.held`), so a turned picture's
+/// rim is as smooth as its own. Premultiplied in and out; every pixel of `out` is written.
 void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int outPitch, int width, int rows);
 
 /// Where a screen's colour bytes are, and which part of it may be drawn on.

@@ -1,12 +1,41 @@
 #include "platform/sdl/SoftFrame.h"
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
+
+#include "platform/core/Log.h"
 
 namespace Engine {
 
-SoftFrame::SoftFrame() = default;
+namespace {
+
+std::atomic<int> chosenBands{0};  // set by SetDefaultBands; 0 for none
+
+}  // namespace
+
+int SoftFrame::BandsForCores(unsigned cores) { return std::clamp(static_cast<int>(cores / 2), 1, 4); }
+
+int SoftFrame::DefaultBands() {
+  if (const int chosen = chosenBands.load()) return chosen;
+  if (const char* text = std::getenv("CRITTERLOOP_BANDS"); text && *text) {
+    int bands = 0;
+    const char* end = text + std::strlen(text);
+    const auto [at, error] = std::from_chars(text, end, bands);
+    if (error == std::errc{} && at == end && bands >= 1 && bands <= kMaxBands) return bands;
+    Log::WarnOnce("CRITTERLOOP_BANDS=\"" + std::string(text) + "\" is not a band count from 1 to " +
+                  std::to_string(kMaxBands) + "; the machine's choice is used");
+  }
+  return BandsForCores(std::thread::hardware_concurrency());
+}
+
+void SoftFrame::SetDefaultBands(int bands) { chosenBands.store(std::clamp(bands, 0, kMaxBands)); }
+
+SoftFrame::SoftFrame() : bands_(DefaultBands()) {}
 
 SoftFrame::~SoftFrame() { StopWorkers(); }
 
@@ -17,7 +46,7 @@ void SoftFrame::SetScreen(std::uint8_t* pixels, int pitch, int height) {
 }
 
 void SoftFrame::SetBands(int bands) {
-  bands = std::max(1, bands);
+  bands = std::clamp(bands, 1, kMaxBands);
   if (bands == bands_) return;
   Flush();
   StopWorkers();
@@ -161,30 +190,24 @@ void SoftFrame::StartWorkers(int count) {
   std::uint64_t now = 0;
   {
     const std::lock_guard lock(mutex_);
-    stopping_ = false;
     now = generation_;
   }
   // Each starts from the flushes begun so far, so one begun before it runs is not missed.
-  for (int i = 0; i < count; ++i) workers_.emplace_back([this, i, now] { Work(i, now); });
+  for (int i = 0; i < count; ++i)
+    workers_.emplace_back([this, i, now](const std::stop_token& stop) { Work(stop, i, now); });
 }
 
 void SoftFrame::StopWorkers() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  start_.notify_all();
-  for (std::thread& t : workers_) t.join();
-  workers_.clear();
+  for (std::jthread& t : workers_) t.request_stop();  // wakes each from its wait
+  workers_.clear();                                    // and joins it
 }
 
-void SoftFrame::Work(int index, std::uint64_t seen) {
+void SoftFrame::Work(const std::stop_token& stop, int index, std::uint64_t seen) {
   for (;;) {
     int bands = 0;
     {
       std::unique_lock lock(mutex_);
-      start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
+      if (!start_.wait(lock, stop, [&] { return generation_ != seen; })) return;  // stopped
       seen = generation_;
       bands = flushBands_;
     }

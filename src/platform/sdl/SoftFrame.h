@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -33,6 +34,17 @@ class SoftFrame {
   void SetBands(int bands);
   int bands() const { return bands_; }
   static constexpr int kMinBandRows = 64;
+  static constexpr int kMaxBands = 64;
+
+  /// The bands a new frame is drawn in: the one set by SetDefaultBands (the --bands flag),
+  /// else the environment's CRITTERLOOP_BANDS, else the machine's choice: half its cores, up
+  /// to 4 (the rest are left to the game, the sound and the display), at least 1.
+  static int DefaultBands();
+  /// Sets DefaultBands for frames made from now on; 0 goes back to the environment's or the
+  /// machine's choice.
+  static void SetDefaultBands(int bands);
+  /// The machine's choice for `cores` hardware threads (0: unknown).
+  static int BandsForCores(unsigned cores);
 
   /// A rectangle of the screen (pixels, y down, [x0, x1) x [y0, y1)).
   struct Box {
@@ -99,7 +111,7 @@ class SoftFrame {
   void DrawBand(int y0, int y1) const;
   void StartWorkers(int count);
   void StopWorkers();
-  void Work(int index, std::uint64_t seen);
+  void Work(const std::stop_token& stop, int index, std::uint64_t seen);
 
   std::function<void()> before_;
   std::uint8_t* pixels_ = nullptr;
@@ -113,13 +125,13 @@ class SoftFrame {
   std::size_t scratchUsed_ = 0;
 
   // The workers: each draws band index + 1 of each flush (the calling thread draws band 0).
-  std::vector<std::thread> workers_;
+  std::vector<std::jthread> workers_;
   std::mutex mutex_;
-  std::condition_variable start_, done_;
+  std::condition_variable_any start_;
+  std::condition_variable done_;
   std::uint64_t generation_ = 0;  // flushes begun
   int busy_ = 0;                  // workers still drawing this flush
   int flushBands_ = 1;            // the bands of the flush under way
-  bool stopping_ = false;
 };
 
 }  // namespace Engine
