@@ -231,6 +231,7 @@ BENCHMARK(BM_LevelFrame_Draw)
     ->Args({1080, 1920, 0, 0})
     ->Args({1080, 1920, 1, 0})
     ->Args({1080, 1920, 0, 1})
+    ->UseRealTime()  // the bands draw on threads of their own: the time is the wall's
     ->Unit(benchmark::kMillisecond);
 
 void BM_LevelFrame_Window(benchmark::State& state) {

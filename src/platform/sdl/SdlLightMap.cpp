@@ -92,6 +92,7 @@ bool SdlLightMap::DrawInMemory(const DrawList::Lighting& lighting, const SDL_Rec
                      placed.size() != placed_.size();
   std::vector<SDL_Rect> changed;
   if (whole) {
+    if (mapWidth_ != w || mapHeight_ != h) frame_.Flush();  // a map kept for the frame goes first
     map_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     mapWidth_ = w, mapHeight_ = h;
     changed.push_back({0, 0, w, h});

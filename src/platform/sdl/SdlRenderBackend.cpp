@@ -56,6 +56,7 @@ void SdlRenderBackend::SetSize(int width, int height) {
 }
 
 void SdlRenderBackend::SetScreen(SDL_Surface* screen) {
+  soft_.Flush();  // nothing kept may outlive the screen or the pictures it draws
   // Our own loops write four bytes a pixel.
   screen_ = screen && screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen) ? screen : nullptr;
   lightMap_.SetScreen(screen);
@@ -218,8 +219,6 @@ bool SdlRenderBackend::DrawResampled(const SdlTexture& art, Vector2 center, floa
   const int x0 = within(from(cx - ex), clip.x, clip.x + clip.w), x1 = within(to(cx + ex), clip.x, clip.x + clip.w);
   const int y0 = within(from(cy - ey), clip.y, clip.y + clip.h), y1 = within(to(cy + ey), clip.y, clip.y + clip.h);
   if (x1 <= x0 || y1 <= y0) return true;
-  const int w = x1 - x0, h = y1 - y0;
-  std::uint8_t* pixels = soft_.Scratch(w, h);
   SoftBlit::Picture source;
   source.pixels = static_cast<const std::uint8_t*>(art.pixels->pixels);
   source.pitch = art.pixels->pitch;
@@ -230,15 +229,9 @@ bool SdlRenderBackend::DrawResampled(const SdlTexture& art, Vector2 center, floa
     map.heldX0 = static_cast<int>(std::floor(part[0])), map.heldX1 = static_cast<int>(std::ceil(part[0] + part[2]));
     map.heldY0 = static_cast<int>(std::floor(part[1])), map.heldY1 = static_cast<int>(std::ceil(part[1] + part[3]));
   }
-  SoftBlit::Resample(source, map, pixels, w * 4, w, h);
-  SoftFrame::Picture picture;
-  picture.pixels = pixels;
-  picture.pitch = w * 4;
-  picture.spans = soft_.ScratchSpans(art.alphaByte);
-  picture.alphaByte = art.alphaByte;
   std::uint16_t tint[4];
   Tint(art, c, tint);
-  soft_.Lay(picture, x0, y0, {x0, y0, x1, y1}, tint, additive);
+  soft_.LayResampled(source, map, {x0, y0, x1, y1}, art.alphaByte, tint, additive);
   return true;
 }
 

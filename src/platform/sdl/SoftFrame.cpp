@@ -75,19 +75,18 @@ void SoftFrame::Lay(const Picture& picture, int dx, int dy, const Box& box, cons
   ops_.push_back(op);
 }
 
-std::uint8_t* SoftFrame::Scratch(int width, int rows) {
-  if (scratchUsed_ == scratch_.size()) scratch_.push_back(std::make_unique<ScratchPicture>());
-  ScratchPicture& s = *scratch_[scratchUsed_++];
-  s.width = std::max(0, width), s.rows = std::max(0, rows);
-  s.pixels.resize(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.rows) * 4);
-  return s.pixels.data();
-}
-
-const SoftBlit::Span* SoftFrame::ScratchSpans(int alphaByte) {
-  if (scratchUsed_ == 0) return nullptr;
-  ScratchPicture& s = *scratch_[scratchUsed_ - 1];
-  s.spans = SoftBlit::Spans(s.pixels.data(), s.width * 4, s.width, s.rows, alphaByte);
-  return s.spans.data();
+void SoftFrame::LayResampled(const SoftBlit::Picture& from, const SoftBlit::Mapping& map, const Box& box,
+                             int alphaByte, const std::uint16_t tint[4], bool additive) {
+  if (box.x1 <= box.x0 || box.y1 <= box.y0) return;
+  Op op;
+  op.kind = Kind::Resampled;
+  op.box = box;
+  op.texture = from;
+  op.map = map;
+  op.picture.alphaByte = alphaByte;
+  std::copy(tint, tint + 4, op.tint);
+  op.additive = additive;
+  ops_.push_back(op);
 }
 
 void SoftFrame::Triangles(const SoftBlit::Target& target, const std::vector<SoftBlit::Corner>& corners,
@@ -145,6 +144,28 @@ void SoftFrame::DrawBand(int y0, int y1) const {
         }
         break;
       }
+      case Kind::Resampled: {
+        // One row of the picture at a time, made into this thread's own row and laid down
+        // from its first pixel that is not clear to its last.
+        thread_local std::vector<std::uint8_t> made;
+        const int w = op.box.x1 - op.box.x0, alphaByte = op.picture.alphaByte;
+        made.resize(static_cast<std::size_t>(w) * 4);
+        for (int r = r0; r < r1; ++r) {
+          SoftBlit::Mapping m = op.map;
+          const int v = r - op.box.y0;
+          m.u0 += v * m.dudy, m.v0 += v * m.dvdy;
+          SoftBlit::Resample(op.texture, m, made.data(), w * 4, w, 1);
+          int a = 0, b = w;
+          while (a < b && made[static_cast<std::size_t>(a) * 4 + static_cast<std::size_t>(alphaByte)] == 0) ++a;
+          while (b > a && made[static_cast<std::size_t>(b - 1) * 4 + static_cast<std::size_t>(alphaByte)] == 0) --b;
+          if (b <= a) continue;
+          std::uint8_t* d = pixels_ + static_cast<std::ptrdiff_t>(r) * pitch_ + static_cast<std::ptrdiff_t>(op.box.x0 + a) * 4;
+          const std::uint8_t* s = made.data() + static_cast<std::ptrdiff_t>(a) * 4;
+          if (op.additive) SoftBlit::Add(d, pitch_, s, w * 4, b - a, 1, alphaByte, op.tint);
+          else SoftBlit::Over(d, pitch_, s, w * 4, b - a, 1, alphaByte, op.tint);
+        }
+        break;
+      }
       case Kind::Triangles: {
         SoftBlit::Target t = op.target;
         t.clipY0 = r0, t.clipY1 = r1;
@@ -182,7 +203,6 @@ void SoftFrame::Flush() {
   corners_.clear();
   indices_.clear();
   rows_.clear();
-  scratchUsed_ = 0;
 }
 
 void SoftFrame::StartWorkers(int count) {

@@ -64,12 +64,12 @@ class SoftFrame {
     bool opaque = false;
   };
   void Lay(const Picture& picture, int dx, int dy, const Box& box, const std::uint16_t tint[4], bool additive);
-  /// A picture made for this frame alone (a spark at this frame's size): `width` x `rows`
-  /// premultiplied pixels to fill in (the screen's byte order, pitch width * 4), kept until
-  /// the frame is laid down.
-  std::uint8_t* Scratch(int width, int rows);
-  /// The spans of the last Scratch picture once its pixels are filled in, for Lay.
-  const SoftBlit::Span* ScratchSpans(int alphaByte);
+  /// A picture made for this frame alone from `from` through `map` (SoftBlit::Resample: a
+  /// part of a picture stretched, or turned where no turned copy is kept), its pixel (0, 0)
+  /// on the screen's (box.x0, box.y0), laid over the screen or added onto it like Lay. Each
+  /// band makes only its own rows of it, just before laying them down.
+  void LayResampled(const SoftBlit::Picture& from, const SoftBlit::Mapping& map, const Box& box, int alphaByte,
+                    const std::uint16_t tint[4], bool additive);
   /// Triangles (SoftBlit::FillTriangles): the corners and indices are copied.
   void Triangles(const SoftBlit::Target& target, const std::vector<SoftBlit::Corner>& corners,
                  const std::vector<int>& indices, bool additive, const SoftBlit::Picture* picture);
@@ -86,7 +86,7 @@ class SoftFrame {
   bool pending() const { return !ops_.empty(); }
 
  private:
-  enum class Kind { Fill, Lay, Triangles, Rows };
+  enum class Kind { Fill, Lay, Resampled, Triangles, Rows };
   struct Op {
     Kind kind = Kind::Fill;
     Box box;
@@ -96,17 +96,12 @@ class SoftFrame {
     std::uint16_t tint[4] = {256, 256, 256, 256};
     bool additive = false;
     SoftBlit::Target target;
-    SoftBlit::Picture texture;
+    SoftBlit::Picture texture;  // of the triangles, or what a Resampled picture is made from
     bool textured = false;
+    SoftBlit::Mapping map;
     std::size_t corners = 0, cornerCount = 0, indices = 0, indexCount = 0;
     std::size_t rows = 0;  // into rows_
   };
-  struct ScratchPicture {
-    std::vector<std::uint8_t> pixels;
-    std::vector<SoftBlit::Span> spans;
-    int width = 0, rows = 0;
-  };
-
   /// Draws every kept piece into rows [y0, y1).
   void DrawBand(int y0, int y1) const;
   void StartWorkers(int count);
@@ -121,8 +116,6 @@ class SoftFrame {
   std::vector<SoftBlit::Corner> corners_;
   std::vector<int> indices_;
   std::vector<std::function<void(int, int)>> rows_;
-  std::vector<std::unique_ptr<ScratchPicture>> scratch_;
-  std::size_t scratchUsed_ = 0;
 
   // The workers: each draws band index + 1 of each flush (the calling thread draws band 0).
   std::vector<std::jthread> workers_;
