@@ -46,6 +46,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, int width, int height
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
   // What SDL has queued goes under what our own loops lay down after it.
   soft_.SetBeforeFlush([this] { SDL_RenderFlush(renderer_); });
+  pictures_.SetShare([this](int rows, const std::function<void(int, int)>& work) { soft_.Share(rows, 32, work); });
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;

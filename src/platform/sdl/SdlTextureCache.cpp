@@ -211,8 +211,14 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
       const SoftBlit::Mapping map =
           SoftBlit::Place(entry.width * 0.5, entry.height * 0.5, degrees, width, height, (flip & SDL_FLIP_HORIZONTAL) != 0,
                           (flip & SDL_FLIP_VERTICAL) != 0, part);
-      SoftBlit::Resample(from, map, static_cast<std::uint8_t*>(pixels->pixels), pixels->pitch, entry.width,
-                         entry.height);
+      auto* made = static_cast<std::uint8_t*>(pixels->pixels);
+      const int pitch = pixels->pitch, madeW = entry.width;
+      const auto rows = [&](int y0, int y1) {
+        SoftBlit::Resample(from, map, made + static_cast<std::ptrdiff_t>(y0) * pitch, pitch, madeW, y1 - y0, y0);
+      };
+      // A big one is made on the drawing's threads at once.
+      if (share_ && entry.width * entry.height >= kSharedFrom) share_(entry.height, rows);
+      else rows(0, entry.height);
       KeepPixels(entry, pixels, art.alphaByte);
     }
     auto& stored = turned_[key] = entry;

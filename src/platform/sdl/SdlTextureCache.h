@@ -52,9 +52,15 @@ class SdlTextureCache {
   /// number), so pictures are kept in it; 0 (unknown) leaves them as they load. Lets go of
   /// what was made for another.
   void SetScreenFormat(std::uint32_t format);
+  /// How a big turned copy is made on several threads at once: `share(rows, work)` runs
+  /// work(y0, y1) over rows [0, rows) split up, and returns when all are done.
+  using Share = std::function<void(int rows, const std::function<void(int y0, int y1)>& work)>;
+  void SetShare(Share share) { share_ = std::move(share); }
 
  private:
   SDL_Renderer* renderer_;
+  Share share_;
+  static constexpr int kSharedFrom = 128 * 128;  // pixels: a smaller one is not worth waking a thread
   std::map<std::tuple<std::string, int, int>, SdlTexture> art_;                 // by name, raster size
   std::map<std::tuple<std::uint64_t, int, int, int, int>, SdlTexture> turned_;  // by art id, size, angle, flip
   std::uint64_t nextArtId_ = 0;

@@ -195,7 +195,8 @@ Mapping Place(double centreX, double centreY, double degrees, double drawnW, dou
   return m;
 }
 
-void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int outPitch, int width, int rows) {
+void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int outPitch, int width, int rows,
+              int firstRow) {
   const int w = from.width, h = from.height;
   if (w <= 0 || h <= 0) {
     for (int y = 0; y < rows; ++y) std::memset(out + static_cast<std::ptrdiff_t>(y) * outPitch, 0, static_cast<std::size_t>(width) * 4);
@@ -214,8 +215,8 @@ void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int ou
     std::memcpy(&v, from.pixels + static_cast<std::ptrdiff_t>(y) * from.pitch + x * 4, 4);
     return v;
   };
-  for (int y = 0; y < rows; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * outPitch);
+  for (int y = firstRow; y < firstRow + rows; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y - firstRow) * outPitch);
     // The sample point at this row's first pixel, a texel centre at whole numbers.
     const double pu = map.u0 + y * map.dudy - 0.5, pv = map.v0 + y * map.dvdy - 0.5;
     int a = 0, b = width;

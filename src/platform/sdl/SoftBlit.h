@@ -73,7 +73,10 @@ Mapping Place(double centreX, double centreY, double degrees, double drawnW, dou
 /// Makes `width` x `rows` pixels of `out` (`outPitch` bytes a row) from `from` through `map`,
 /// filtered bilinearly and clear beyond its edges (unless `map.held`), so a turned picture's
 /// rim is as smooth as its own. Premultiplied in and out; every pixel of `out` is written.
-void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int outPitch, int width, int rows);
+/// With `firstRow`, `out` holds only rows [firstRow, firstRow + rows) of the made picture,
+/// each made exactly as when the whole picture is made at once.
+void Resample(const Picture& from, const Mapping& map, std::uint8_t* out, int outPitch, int width, int rows,
+              int firstRow = 0);
 
 /// Where a screen's colour bytes are, and which part of it may be drawn on.
 struct Target {

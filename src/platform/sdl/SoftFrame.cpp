@@ -151,10 +151,7 @@ void SoftFrame::DrawBand(int y0, int y1) const {
         const int w = op.box.x1 - op.box.x0, alphaByte = op.picture.alphaByte;
         made.resize(static_cast<std::size_t>(w) * 4);
         for (int r = r0; r < r1; ++r) {
-          SoftBlit::Mapping m = op.map;
-          const int v = r - op.box.y0;
-          m.u0 += v * m.dudy, m.v0 += v * m.dvdy;
-          SoftBlit::Resample(op.texture, m, made.data(), w * 4, w, 1);
+          SoftBlit::Resample(op.texture, op.map, made.data(), w * 4, w, 1, r - op.box.y0);
           int a = 0, b = w;
           while (a < b && made[static_cast<std::size_t>(a) * 4 + static_cast<std::size_t>(alphaByte)] == 0) ++a;
           while (b > a && made[static_cast<std::size_t>(b - 1) * 4 + static_cast<std::size_t>(alphaByte)] == 0) --b;
@@ -182,27 +179,38 @@ void SoftFrame::Flush() {
   if (ops_.empty()) return;
   if (before_) before_();
   // No band thinner than kMinBandRows: a small picture's few rows are not worth a thread.
-  const int bands = std::clamp(height_ / kMinBandRows, 1, bands_);
-  const auto rowOf = [this, bands](int band) { return static_cast<int>(static_cast<long long>(height_) * band / bands); };
-  if (bands == 1) {
-    DrawBand(0, height_);
-  } else {
-    if (static_cast<int>(workers_.size()) < bands_ - 1) StartWorkers(bands_ - 1);
-    {
-      const std::lock_guard lock(mutex_);
-      flushBands_ = bands;
-      busy_ = bands - 1;
-      ++generation_;
-    }
-    start_.notify_all();
-    DrawBand(0, rowOf(1));
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-  }
+  RunInBands(height_, kMinBandRows, [this](int y0, int y1) { DrawBand(y0, y1); });
   ops_.clear();
   corners_.clear();
   indices_.clear();
   rows_.clear();
+}
+
+void SoftFrame::Share(int rows, int minRows, const std::function<void(int y0, int y1)>& work) {
+  RunInBands(rows, minRows, work);
+}
+
+void SoftFrame::RunInBands(int rows, int minRows, const std::function<void(int y0, int y1)>& work) {
+  if (rows <= 0) return;
+  const int bands = std::clamp(rows / std::max(1, minRows), 1, bands_);
+  if (bands == 1) {
+    work(0, rows);
+    return;
+  }
+  if (static_cast<int>(workers_.size()) < bands_ - 1) StartWorkers(bands_ - 1);
+  {
+    const std::lock_guard lock(mutex_);
+    job_ = &work;
+    jobRows_ = rows;
+    flushBands_ = bands;
+    busy_ = bands - 1;
+    ++generation_;
+  }
+  start_.notify_all();
+  work(0, static_cast<int>(static_cast<long long>(rows) / bands));
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return busy_ == 0; });
+  job_ = nullptr;
 }
 
 void SoftFrame::StartWorkers(int count) {
@@ -224,17 +232,18 @@ void SoftFrame::StopWorkers() {
 
 void SoftFrame::Work(const std::stop_token& stop, int index, std::uint64_t seen) {
   for (;;) {
-    int bands = 0;
+    int bands = 0, rows = 0;
+    const std::function<void(int, int)>* job = nullptr;
     {
       std::unique_lock lock(mutex_);
       if (!start_.wait(lock, stop, [&] { return generation_ != seen; })) return;  // stopped
       seen = generation_;
-      bands = flushBands_;
+      bands = flushBands_, rows = jobRows_, job = job_;
     }
     const int band = index + 1;
     if (band >= bands) continue;
-    DrawBand(static_cast<int>(static_cast<long long>(height_) * band / bands),
-             static_cast<int>(static_cast<long long>(height_) * (band + 1) / bands));
+    (*job)(static_cast<int>(static_cast<long long>(rows) * band / bands),
+           static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands));
     bool last = false;
     {
       const std::lock_guard lock(mutex_);

@@ -77,6 +77,11 @@ class SoftFrame {
   /// touches nothing outside them (the light map's making and multiply).
   void Rows(std::function<void(int y0, int y1)> rows);
 
+  /// Runs `work(y0, y1)` now over rows [0, rows) split into bands of at least `minRows`
+  /// rows, one a worker, and returns once every band is done: for making a picture that is
+  /// kept (a critter turned to a new heading) whose rows do not depend on one another.
+  void Share(int rows, int minRows, const std::function<void(int y0, int y1)>& work);
+
   /// Called before anything kept is laid down (the backend has SDL's own queued drawing
   /// done first, so it stays under ours).
   void SetBeforeFlush(std::function<void()> before) { before_ = std::move(before); }
@@ -104,6 +109,9 @@ class SoftFrame {
   };
   /// Draws every kept piece into rows [y0, y1).
   void DrawBand(int y0, int y1) const;
+  /// Runs `work` over rows [0, rows) in bands of at least `minRows` rows: band 0 on the
+  /// calling thread, the others on the workers.
+  void RunInBands(int rows, int minRows, const std::function<void(int y0, int y1)>& work);
   void StartWorkers(int count);
   void StopWorkers();
   void Work(const std::stop_token& stop, int index, std::uint64_t seen);
@@ -117,14 +125,16 @@ class SoftFrame {
   std::vector<int> indices_;
   std::vector<std::function<void(int, int)>> rows_;
 
-  // The workers: each draws band index + 1 of each flush (the calling thread draws band 0).
+  // The workers: each runs band index + 1 of each piece of work (the calling thread band 0).
   std::vector<std::jthread> workers_;
   std::mutex mutex_;
   std::condition_variable_any start_;
   std::condition_variable done_;
   std::uint64_t generation_ = 0;  // flushes begun
   int busy_ = 0;                  // workers still drawing this flush
-  int flushBands_ = 1;            // the bands of the flush under way
+  int flushBands_ = 1;            // the bands of the work under way
+  int jobRows_ = 0;               // its rows
+  const std::function<void(int, int)>* job_ = nullptr;  // what each band does
 };
 
 }  // namespace Engine
