@@ -1,7 +1,10 @@
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include "platform/render/Art.h"
 #include "platform/render/DrawList.h"
 #include "platform/sdl/OffscreenTarget.h"
+#include "platform/sdl/SoftFrame.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -162,6 +166,28 @@ TEST_F(BandedDrawTest, ABusyFrameIsTheSameInAnyNumberOfBands) {
       }
     }
   }
+}
+
+TEST(SoftFrameBandsTest, TheBandCountComesFromTheFlagThenTheEnvironmentThenTheCores) {
+  using Engine::SoftFrame;
+  for (const auto [cores, bands] : {std::pair{0u, 1}, {1u, 1}, {2u, 1}, {3u, 1}, {4u, 2}, {8u, 4}, {15u, 4}, {64u, 4}})
+    EXPECT_EQ(SoftFrame::BandsForCores(cores), bands) << cores << " cores";
+  const char* was = std::getenv("CRITTERLOOP_BANDS");
+  const std::string saved = was ? was : "";
+  const int machine = SoftFrame::BandsForCores(std::thread::hardware_concurrency());
+  for (const auto& [text, bands] : {std::pair<const char*, int>{"3", 3}, {"64", 64}, {"0", machine}, {"65", machine},
+                                    {"two", machine}, {"2x", machine}, {"", machine}}) {
+    ::setenv("CRITTERLOOP_BANDS", text, 1);
+    EXPECT_EQ(SoftFrame::DefaultBands(), bands) << "CRITTERLOOP_BANDS=\"" << text << "\"";
+  }
+  ::setenv("CRITTERLOOP_BANDS", "3", 1);
+  SoftFrame::SetDefaultBands(5);
+  EXPECT_EQ(SoftFrame::DefaultBands(), 5) << "the flag wins";
+  EXPECT_EQ(SoftFrame().bands(), 5) << "a new frame takes it";
+  SoftFrame::SetDefaultBands(0);
+  EXPECT_EQ(SoftFrame::DefaultBands(), 3);
+  if (was) ::setenv("CRITTERLOOP_BANDS", saved.c_str(), 1);
+  else ::unsetenv("CRITTERLOOP_BANDS");
 }
 
 }  // namespace
