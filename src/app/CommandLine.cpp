@@ -278,6 +278,15 @@ between frames; a wait lets frames pass. When the script ends the run goes on un
                                                     point with "world": true
   {"stroke": [[x, y], ...], "world": false}         a finger down on the first point, one
                                                     point a frame, up a frame after the last
+  {"strokes": [[[x, y], ...], [[x, y], ...]],       several fingers at once (a twist, a
+   "fingers": [0, 1], "world": false}               pinch): all down together on their
+                                                    first points, each on to its next point
+                                                    every frame (a finger whose points are
+                                                    done holds still), all up a frame after
+                                                    the longest path; "fingers" names them
+                                                    (0, 1, ... when left out)
+  {"wheel": N}                                      the mouse wheel turns N notches (away
+                                                    from the player when positive)
   {"spawn": {...object...}}                         build an object as a scene file would
   {"services": {"signIn": true|false}}              the player signs in (answered in a
                                                     later frame, as always) or out now

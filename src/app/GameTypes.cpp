@@ -7,6 +7,7 @@
 #include "interface/InterfaceTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "services/ServicesTypes.h"
+#include "terrarium/TerrariumTypes.h"
 #include "platform/PlatformTypes.h"
 #include "playground/PlaygroundTypes.h"
 
@@ -18,6 +19,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
   RegisterGameflowTypes(types);
   RegisterPersistenceTypes(types);
   RegisterServicesTypes(types);
+  RegisterTerrariumTypes(types);
   RegisterInterfaceTypes(types);
   RegisterPlaygroundTypes(types);
 }

@@ -88,6 +88,7 @@ void ScriptPlayer::Do(const ScriptAction& a) {
       else touches.Up(a.finger, at);
       break;
     }
+    case ScriptAction::Kind::Wheel: Engine::Input::script().Wheel(static_cast<float>(a.seconds)); break;
     case ScriptAction::Kind::Spawn:
       if (Engine::ContentLibrary* content = world_.content()) {
         content->Build(world_, a.spec, "script action " + std::to_string(a.number));
