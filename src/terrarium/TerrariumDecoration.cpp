@@ -62,11 +62,13 @@ float TerrariumDecoration::SavedRotation() const {
 }
 
 void TerrariumDecoration::Describe(Engine::Fields& fields) {
-  fields.State("data", data ? data->name() : std::string());
-  fields.State("layer", SortingLayerMask::NameOf(LayerId()));
-  fields.State("sortingOrder", SortingOrder());
-  fields.State("position", transform().position());
-  fields.State("rotation", SavedRotation());
+  if (fields.mode() == Engine::Fields::Mode::Dump) {
+    fields.State("data", data ? data->name() : std::string());
+    fields.State("layer", SortingLayerMask::NameOf(LayerId()));
+    fields.State("sortingOrder", SortingOrder());
+    fields.State("position", transform().position());
+    fields.State("rotation", SavedRotation());
+  }
   fields.Operation("OnDrag", &TerrariumDecoration::OnDrag);
   fields.Operation("Rotate", &TerrariumDecoration::Rotate);
   fields.Operation("SetLayer", &TerrariumDecoration::SetLayer);
