@@ -112,9 +112,15 @@ void DecorationMover::Rotate() {
     rotationVector = {};
     return;
   }
-  const Vector2 d = (Input::GetTouch(1).position - Input::GetTouch(0).position).Normalized();
+  const Engine::Touch first = Input::GetTouch(0), second = Input::GetTouch(1);
+  const Vector2 d = (second.position - first.position).Normalized();
   if (d == Vector2{}) return;  // two fingers on one point point nowhere
-  if (rotationVector != Vector2{}) {
+  // A finger put down again (or another pair of fingers) starts a new twist: the line
+  // between them jumps, and turning by that jump would spin the object at the touch.
+  const bool samePair = first.fingerId == twistFingers_[0] && second.fingerId == twistFingers_[1] &&
+                        first.phase != TouchPhase::Began && second.phase != TouchPhase::Began;
+  twistFingers_ = {first.fingerId, second.fingerId};
+  if (rotationVector != Vector2{} && samePair) {
     const float cross = rotationVector.x * d.y - rotationVector.y * d.x;
     const float dot = Vector2::Dot(rotationVector, d);
     active->Rotate(std::atan2(cross, dot) * 180.0f / std::numbers::pi_v<float>);

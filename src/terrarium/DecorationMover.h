@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Handle.h"
@@ -70,5 +72,6 @@ class DecorationMover : public Engine::Component {
   Engine::Handle<TerrariumDecoration> selectedDecoration;
   Engine::Vector2 touchOffset;
   Engine::Vector2 rotationVector;
+  std::array<int, 2> twistFingers_{-1, -1};  // the fingers of the twist going on
   int layerOrder_ = 0;
 };
