@@ -26,10 +26,14 @@ DecorationSaveLoad* DecorationSaveLoad::Instance() {
 
 void DecorationSaveLoad::Describe(Engine::Fields& fields) {
   if (fields.mode() == Engine::Fields::Mode::Dump) {
-    Engine::Json owned = Engine::Json::object();
-    for (const auto& asset : TerrariumCatalogue::Of(gameObject().world()).decorations)
-      if (asset) owned[asset->name()] = asset->Owned();
+    Engine::Json owned = Engine::Json::object(), placed = Engine::Json::object();
+    for (const auto& asset : TerrariumCatalogue::Of(gameObject().world()).decorations) {
+      if (!asset) continue;
+      owned[asset->name()] = asset->Owned();
+      if (asset->AmountUsed() > 0) placed[asset->name()] = asset->AmountUsed();
+    }
     fields.State("owned", owned);
+    fields.State("placed", placed);
     fields.State("loaded", loaded_);
   }
   fields.Operation("Save", [] { DecorationSaveLoad::Save(); });

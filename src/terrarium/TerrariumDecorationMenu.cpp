@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/core/reflection/Fields.h"
+#include "terrarium/DecorationSaveLoad.h"
 #include "terrarium/IDecorationMenu.h"
 #include "terrarium/TerrariumDecorationData.h"
 
@@ -23,6 +24,12 @@ void TerrariumDecorationMenu::Describe(Engine::Fields& fields) {
   fields.State("menuItems", shown);
   fields.Operation("CreateMenu", &TerrariumDecorationMenu::CreateMenu);
   fields.Operation("ClearInstances", &TerrariumDecorationMenu::ClearInstances);
+}
+
+void TerrariumDecorationMenu::OnEnable() {
+  if (DecorationSaveLoad* ownership = DecorationSaveLoad::Existing())
+    ListenWhileEnabled(ownership->OnRecordReady, &TerrariumDecorationMenu::CreateMenu);
+  CreateMenu();
 }
 
 void TerrariumDecorationMenu::ClearInstances() {

@@ -11,7 +11,8 @@ class TerrariumDecorationData;
 
 /// The terrarium's inventory list: one item (a copy of `menuItemTemplate`) for each asset of
 /// `menuData` the player owns (every one with `displayUnowned`), rebuilt each time the list
-/// is switched on or CreateMenu is called.
+/// is switched on or CreateMenu is called, and again once the owned amounts are the
+/// player's (a list built before the ownership file answered would show the starting ones).
 class TerrariumDecorationMenu : public Engine::Component {
   ENGINE_TYPE_NAME(TerrariumDecorationMenu)
 
@@ -27,5 +28,5 @@ class TerrariumDecorationMenu : public Engine::Component {
   void Describe(Engine::Fields& fields) override;
 
  protected:
-  void OnEnable() override { CreateMenu(); }
+  void OnEnable() override;
 };
