@@ -4,8 +4,8 @@
 //
 //   BM_TerrariumFrame_Logic        one headless world step: the critters' walks and their
 //                                  animations, the placement's touch handling, the overlay
-//   BM_TerrariumFrame_Draw/W/H     the drawing of the frame on the offscreen (software)
-//                                  backend
+//   BM_TerrariumFrame_Draw/W/H/N   the drawing of the frame on the offscreen (software)
+//                                  backend, with N objects placed
 //   BM_TerrariumSave               building the arrangement's record of 200 objects and
 //                                  saving it to its local file (scrambled, written whole)
 //   BM_TerrariumLoad               reading that file and restoring the 200 objects: the old
@@ -39,7 +39,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class FullTerrarium {
  public:
-  FullTerrarium() {
+  /// `placed` objects, a quarter of them critters.
+  explicit FullTerrarium(int placed = 200) {
     Engine::LogCapture quiet;
     RegisterGameTypes(content_.types());
     content_.Load(CRITTERLOOP_CONTENT_DIR);
@@ -59,8 +60,8 @@ class FullTerrarium {
     for (const auto& asset : TerrariumDecorationData::decorations())
       if (!dynamic_cast<TerrariumCritterData*>(asset.get())) decorations.push_back(asset);
     TerrariumManager& manager = *TerrariumManager::Instance();
-    for (int i = 0; i < 200; ++i) {
-      const bool critter = i < 50;
+    for (int i = 0; i < placed; ++i) {
+      const bool critter = i < placed / 4;
       auto asset = critter ? content_.Find<TerrariumDecorationData>(critters[static_cast<std::size_t>(i % 5)])
                            : decorations[static_cast<std::size_t>(i) % decorations.size()];
       asset->SetOwnedWithoutNotify(asset->Owned() + 1);
@@ -103,7 +104,7 @@ BENCHMARK(BM_TerrariumFrame_Logic)->Unit(benchmark::kMicrosecond);
 void BM_TerrariumFrame_Draw(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  FullTerrarium terrarium;
+  FullTerrarium terrarium(static_cast<int>(state.range(2)));
   Engine::OffscreenTarget target(width, height);
   if (!target.ok()) {
     state.SkipWithError("no offscreen target");
@@ -126,7 +127,9 @@ void BM_TerrariumFrame_Draw(benchmark::State& state) {
   Report(state, terrarium);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_TerrariumFrame_Draw)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+// The third argument is how many objects are placed: the 200 of the workload, and 60, a
+// well-filled tank as a player arranges one.
+BENCHMARK(BM_TerrariumFrame_Draw)->Args({1080, 1920, 200})->Args({1080, 1920, 60})->Unit(benchmark::kMillisecond);
 
 void BM_TerrariumSave(benchmark::State& state) {
   FullTerrarium terrarium;
