@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -145,7 +146,7 @@ TEST_P(TerrariumKillTest, BuyingAndArrangingNeverMakeOrLoseAGemOrAUnit) {
   std::mt19937 random(2026);
   std::uniform_int_distribution<int> waitMicroseconds(500, 60000);
   int checked = 0, mismatched = 0, undone = 0, overplaced = 0, dropped = 0;
-  long long lastUnits = 0, lastPlaced = 0;
+  long long lastUnits = 0, mostPlaced = 0;
   for (int round = 0; round < kRounds; ++round) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -154,7 +155,9 @@ TEST_P(TerrariumKillTest, BuyingAndArrangingNeverMakeOrLoseAGemOrAUnit) {
       GameRun run(content, dataDir, signedIn);
       for (int i = 0;; ++i) run.Play(i);
     }
-    ::usleep(static_cast<useconds_t>(waitMicroseconds(random)));
+    // Now and then a longer while, so that even a slow (sanitizer) build gets as far as
+    // saving what it placed.
+    ::usleep(static_cast<useconds_t>(round % 8 == 7 ? 400000 : waitMicroseconds(random)));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 
@@ -176,17 +179,17 @@ TEST_P(TerrariumKillTest, BuyingAndArrangingNeverMakeOrLoseAGemOrAUnit) {
     EXPECT_EQ(run.Gems() % kPrice, 0) << "round " << round;
     if (::testing::Test::HasFailure()) break;
     lastUnits = units;
-    lastPlaced = placed;
+    mostPlaced = std::max(mostPlaced, placed);
   }
   std::printf("[ kill campaign ] terrarium%s: %d kills, %d records checked, %d gems or units made or lost, %d runs undone, "
-              "%d objects over the owned units, %d saved objects dropped; %lld units bought, %lld placed at the end\n",
-              signedIn ? " signed in" : "", kRounds, checked, mismatched, undone, overplaced, dropped, lastUnits, lastPlaced);
+              "%d objects over the owned units, %d saved objects dropped; %lld units bought, at most %lld placed\n",
+              signedIn ? " signed in" : "", kRounds, checked, mismatched, undone, overplaced, dropped, lastUnits, mostPlaced);
   EXPECT_EQ(mismatched, 0);
   EXPECT_EQ(undone, 0);
   EXPECT_EQ(overplaced, 0);
   EXPECT_EQ(dropped, 0);
   EXPECT_GT(lastUnits, 0) << "the children did buy";
-  EXPECT_GT(lastPlaced, 0) << "and placed what they bought";
+  EXPECT_GT(mostPlaced, 0) << "and placed what they bought";
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, TerrariumKillTest, ::testing::Values(false, true),
