@@ -14,11 +14,16 @@
 //                                  ladybugs, 1 for the five species mixed
 //   BM_LevelFrame_Draw/1080/1920/M/S the drawing of the frame on the offscreen (software)
 //                                  backend, in the day (M 0) and the night (M 1)
+//   BM_LevelFrame_Window/M/S       whole frames (logic, drawing and showing) in a 1080 x 1920
+//                                  window, unpaced, through the renderer the window chooses
+//                                  (SDL_RENDER_DRIVER=software or opengl picks one); with the
+//                                  window's own frame counter's figures. Needs a display.
 //
 // Targets: logic under 0.5 ms a frame; drawing at 60 frames a second or better.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <numbers>
@@ -40,6 +45,7 @@
 #include "platform/physics/box2d/Box2DPhysics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SceneDrawer.h"
+#include "platform/sdl/GameWindow.h"
 #include "platform/sdl/OffscreenTarget.h"
 
 namespace {
@@ -196,5 +202,38 @@ BENCHMARK(BM_LevelFrame_Draw)
     ->Args({1080, 1920, 1, 0})
     ->Args({1080, 1920, 0, 1})
     ->Unit(benchmark::kMillisecond);
+
+void BM_LevelFrame_Window(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    state.SkipWithError("no display");
+    return;
+  }
+  BusyLevel level(state.range(0) == 0 ? LightingType::Day : LightingType::Night, state.range(1) != 0);
+  auto window = Engine::GameWindow::Open("critterloop bench", 1080, 1920, /*paced=*/false);
+  if (!window) {
+    state.SkipWithError("no window");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) {
+    level.Advance();
+    window->PumpEvents(level.world());
+    window->Present(level.world());
+  }
+  const std::size_t warm = window->frameStats().Total().frames;
+  for (auto _ : state) {
+    level.Advance();
+    window->PumpEvents(level.world());
+    window->Present(level.world());
+  }
+  Report(state, level);
+  const auto s = window->frameStats().Recent(window->frameStats().Total().frames - warm);
+  state.counters["medianMs"] = s.medianMs;
+  state.counters["p95Ms"] = s.p95Ms;
+  state.counters["worstMs"] = s.worstMs;
+  state.SetLabel(window->rendererName());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LevelFrame_Window)->Args({0, 0})->Args({1, 0})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,42 +32,16 @@ constexpr float kLineInterval = 0.5f;  // units between recorded points
 constexpr std::size_t kLineCap = 50;   // points
 constexpr std::uint32_t kCritterMask = 1u << kCritterLayer;
 
-bool OutsideField(Vector2 q) {
-  return q.x < -kFieldHalfWidth || q.x > kFieldHalfWidth || q.y < -kFieldHalfHeight || q.y > kFieldHalfHeight;
-}
+constexpr BenchWorkloads::Field kField{kFieldHalfWidth, kFieldHalfHeight, kWalkHalfWidth, kWalkHalfHeight,
+                                       kSpeed, kReheadingPeriod, kLookAhead};
 
 }  // namespace
 
-Vector2 PickHeading(Lcg& rng, Vector2 p) {
-  Vector2 d;
-  for (;;) {
-    d.x = 2.0f * rng.Next() - 1.0f;
-    d.y = 2.0f * rng.Next() - 1.0f;
-    const float r = d.SqrMagnitude();
-    if (r > 0.0f && r <= 1.0f) break;
-  }
-  if (OutsideField(p + d * kLookAhead)) d = -d;
-  return d.Normalized();
-}
+Vector2 PickHeading(Lcg& rng, Vector2 p) { return BenchWorkloads::PickHeading(rng, p, kField); }
 
 void Critter::Update() {
-  const float dt = Engine::Time::deltaTime();
-  Vector2 p = transform().position();
-  timer_ -= dt;
-  if (timer_ <= 0.0f) {
-    timer_ += kReheadingPeriod;
-    heading_ = PickHeading(rng_, p);
-  }
-  p += heading_ * (kSpeed * dt);
-  // Only the first wall touched turns the critter back.
-  if (p.x < -kWalkHalfWidth || p.x > kWalkHalfWidth) {
-    heading_.x = -heading_.x;
-  } else if (p.y < -kWalkHalfHeight || p.y > kWalkHalfHeight) {
-    heading_.y = -heading_.y;
-  }
-  p.x = std::clamp(p.x, -kWalkHalfWidth, kWalkHalfWidth);
-  p.y = std::clamp(p.y, -kWalkHalfHeight, kWalkHalfHeight);
-  transform().SetPosition(p);
+  transform().SetPosition(
+      BenchWorkloads::Wander(rng_, transform().position(), timer_, heading_, Engine::Time::deltaTime(), kField));
 }
 
 void CaptureField::LateUpdate() {

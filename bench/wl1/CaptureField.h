@@ -7,6 +7,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
+#include "../common/Wandering.h"
 
 // WL1, the capture field: critters wander a portrait field while a finger circles its middle,
 // drawing a line that the critters cut and that closes into loops around them. Every number
@@ -17,20 +18,7 @@ inline constexpr float kFrameTime = 1.0f / 60.0f;  // seconds
 inline constexpr int kCritterLayer = 8;
 inline constexpr float kCritterRadius = 0.4f;  // world units
 
-/// The workload's generator, shared by every engine that runs it: a 32-bit linear
-/// congruential generator whose draws are the top 24 bits of the state, in [0, 1).
-class Lcg {
- public:
-  explicit Lcg(std::uint32_t seed) : s_(seed) {}
-  float Next() {
-    s_ = 1664525u * s_ + 1013904223u;  // wraps mod 2^32
-    return static_cast<float>(s_ >> 8) / 16777216.0f;  // exact: 24 bits fit a float
-  }
-  std::uint32_t state() const { return s_; }
-
- private:
-  std::uint32_t s_;
-};
+using Lcg = BenchWorkloads::Lcg;
 
 /// A new unit heading for a critter at p, turned back when five units along it would leave
 /// the field. Draws two or more numbers from the generator.

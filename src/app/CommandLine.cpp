@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/services/FolderGameServices.h"
+#include "platform/services/OnlineGameServices.h"
 
 namespace {
 
@@ -134,17 +135,70 @@ const std::vector<Flag>& Flags() {
        }},
       {"--services", "KIND",
        "The game services (sign-in, saved games, leaderboards): \"folder\" keeps\n"
-       "them in a folder (the default), \"none\" runs without them, signed out.",
+       "them in a folder (the default), \"none\" runs without them, signed out,\n"
+       "and https://HOST:PORT (http:// on a trusted network) plays against a\n"
+       "critterloop-services server, signed in with --services-user and the\n"
+       "password in $CRITTERLOOP_SERVICES_PASSWORD or --services-password-file;\n"
+       "without either, a secret made at the first sign-in is kept in the data\n"
+       "folder (online/SERVER/PLAYER/secret, readable by you only).",
        [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
-         if (v == "folder") cl.services = CommandLine::Services::Folder;
-         else if (v == "none") cl.services = CommandLine::Services::None;
-         else return "\"folder\" or \"none\"";
+         if (v == "folder") {
+           cl.services = CommandLine::Services::Folder;
+         } else if (v == "none") {
+           cl.services = CommandLine::Services::None;
+         } else if (Engine::OnlineGameServices::IsServerUrl(v)) {
+           cl.services = CommandLine::Services::Online;
+           cl.servicesUrl = v;
+         } else {
+           return "\"folder\", \"none\" or a server's http(s)://HOST:PORT";
+         }
+         return std::nullopt;
+       }},
+      {"--services-password-file", "FILE",
+       "Sign in to the online services with the password in FILE (its first\n"
+       "line) rather than $CRITTERLOOP_SERVICES_PASSWORD. A password is never\n"
+       "taken from the command line.",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "a file";
+         cl.servicesPasswordFile = v;
          return std::nullopt;
        }},
       {"--no-analytics", "",
        "Send no analytics events (otherwise each is added to analytics/events.jsonl\n"
        "in the data folder, and to the trace).",
        Switch(&CommandLine::noAnalytics)},
+      {"--no-links", "",
+       "Open no web or store address (each is an info line instead); the\n"
+       "headless runner never opens any.",
+       Switch(&CommandLine::noLinks)},
+      {"--no-adverts", "",
+       "Run without an advert service: no banner, interstitial or rewarded\n"
+       "video (otherwise the game's own house adverts, once the terms are\n"
+       "accepted).",
+       Switch(&CommandLine::noAdverts)},
+      {"--notifications", "KIND",
+       "Where reminders go: \"desktop\" (the desktop's notification service over\n"
+       "D-Bus, and a systemd user timer for while the game is closed; the\n"
+       "window's default), \"folder\" (notifications/delivered.jsonl in the data\n"
+       "folder; the headless default) or \"none\".",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v == "desktop") cl.notifications = CommandLine::Notifications::Desktop;
+         else if (v == "folder") cl.notifications = CommandLine::Notifications::Folder;
+         else if (v == "none") cl.notifications = CommandLine::Notifications::None;
+         else return "\"desktop\", \"folder\" or \"none\"";
+         return std::nullopt;
+       }},
+      {"--pictures-dir", "DIR",
+       "Put shared pictures in DIR instead of the XDG pictures folder.",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "a folder";
+         cl.picturesDir = v;
+         return std::nullopt;
+       }},
+      {"--deliver-notifications", "",
+       "Show on the desktop every reminder of the data folder that is due (at\n"
+       "--now, or now), then exit: what a reminder's timer runs.",
+       Switch(&CommandLine::deliverNotifications)},
       {"--services-dir", "DIR",
        "Keep the game services' saved games and leaderboards in DIR (default:\n"
        "services/ in the data folder); a synced folder carries them to the\n"
@@ -173,6 +227,30 @@ const std::vector<Flag>& Flags() {
          });
          if (!ok) return "1 to 128 letters, digits, \"-\", \"_\" or \".\"";
          cl.deviceId = v;
+         return std::nullopt;
+       }},
+      {"--stats", "",
+       "When the run ends, print the frame times (median, 95th percentile,\n"
+       "worst) and the frames per second; in the window also the time from\n"
+       "launch to the first frame shown.",
+       Switch(&CommandLine::stats)},
+      {"--unpaced", "",
+       "Window: draw frames as fast as the machine can, without waiting for the\n"
+       "display or keeping to 60 a second (to measure with --stats or F3).",
+       Switch(&CommandLine::unpaced)},
+      {"--time-server", "HOST[:PORT]",
+       "Ask the time of day from this time server (port 123 unless given), or\n"
+       "\"none\" for the device clock alone (default: the project's server in\n"
+       "the window, none headless).",
+       [](CommandLine& cl, const std::string& v) -> std::optional<std::string> {
+         if (v == "none") {
+           cl.timeServerChoice = CommandLine::TimeServerChoice::None;
+           return std::nullopt;
+         }
+         const auto server = Engine::TimeServer::Parse(v);
+         if (!server) return "HOST, HOST:PORT (a port from 1 to 65535) or \"none\"";
+         cl.timeServerChoice = CommandLine::TimeServerChoice::Given;
+         cl.timeServer = *server;
          return std::nullopt;
        }},
   };
@@ -246,8 +324,10 @@ std::string CommandLine::Usage() {
        critterloop --headless [--scene NAME] [--frames N] [--frame-time SECONDS]
                    [--seed S] [--data-dir DIR] [--content DIR] [--script FILE] [--trace FILE]
                    [--screenshot FILE.png [--at FRAME] [--size WxH]]
-Either also takes [--now TIME] [--services folder|none] [--services-dir DIR]
-                  [--services-user NAME] [--device-id ID].
+Either also takes [--now TIME] [--services folder|none|URL] [--services-dir DIR]
+                  [--services-user NAME] [--services-password-file FILE]
+                  [--device-id ID] [--time-server HOST[:PORT]|none] [--stats];
+                  the window [--unpaced]. In the window, F3 shows and hides a frame counter.
 
 Catch the critters by drawing loops around them.
 

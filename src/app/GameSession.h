@@ -28,6 +28,8 @@ class GameSession {
   Engine::Content& content() { return content_; }
 
  private:
+  void InstallNotifications(const CommandLine& options);
+
   Engine::Content content_;
   std::unique_ptr<Engine::AppFolders::FolderLock> folderLock_;
   std::unique_ptr<Engine::World> world_;

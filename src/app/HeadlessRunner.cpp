@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -10,11 +11,13 @@
 #include "app/ScriptPlayer.h"
 #include "app/Trace.h"
 #include "platform/core/Application.h"
+#include "platform/core/FrameStats.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/services/OnlineGameServices.h"
 #include "platform/sdl/OffscreenTarget.h"
 
 namespace {
@@ -59,11 +62,19 @@ int RunHeadless(const CommandLine& options) {
   bool shotOk = true;
   if (shotFrame == 0) shotOk = TakeScreenshot(world, options);
   Engine::Application::InstallQuitSignals();
+  Engine::FrameStats stats;
   for (int frame = 1; frame <= options.frames && !Engine::Application::QuitRequested(); ++frame) {
+    // A headless run replays on fixed frames, so the online services' network is made quicker
+    // than a frame: their answers land in the same frames at every run, as the folder's do.
+    if (auto* online = dynamic_cast<Engine::OnlineGameServices*>(Engine::GameServicesOf(world))) online->Flush();
+    const auto stepStart = std::chrono::steady_clock::now();
     world.Step(options.frameTime);
+    stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
     player.AfterFrame(true);
     if (frame == shotFrame) shotOk = TakeScreenshot(world, options);
   }
+  // On standard error: standard output may be the trace.
+  if (options.stats) std::fprintf(stderr, "Frame stats (headless, logic only): %s\n", stats.Report().c_str());
   if (player.left() > 0)
     Engine::Log::Warning("The run ended after " + std::to_string(options.frames) + " frames with " +
                          std::to_string(player.left()) + " script actions not done");

@@ -23,6 +23,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "services/AdManager.h"
+#include "services/TOSMenu.h"
+#include "services/Wallet.h"
 
 namespace {
 constexpr const char* kTutorialKey = "tutorial";
@@ -45,7 +48,7 @@ Engine::TweenSettings Eased(float seconds) {
 void GameManager::Describe(Engine::Fields& fields) {
   fields("healthImages", healthImages)("rnActiveText", rnActiveText)("reinforcedNetButton", reinforcedNetButton)(
       "reinforcedNet", reinforcedNet)("sceneBackgroundRenderer", sceneBackgroundRenderer)(
-      "sceneForegroundRenderer", sceneForegroundRenderer)("tutScreen", tutScreen);
+      "sceneForegroundRenderer", sceneForegroundRenderer)("tutScreen", tutScreen)("noAdsObject", noAdsObject);
   fields.State("currentMode", currentMode);
   fields.State("currentPlayerLives", currentPlayerLives_);
   fields.State("reinforcedNetEnabled", reinforcedNetEnabled);
@@ -79,7 +82,16 @@ void GameManager::Awake() {
 void GameManager::Start() {
   if (GameCursor* cursor = GameCursor::Instance()) gameCursor = cursor->handleAs<GameCursor>();
   if (Engine::Camera* camera = Engine::Camera::main()) mainCamera = camera->gameObject().handle();
-  // Adverts start here once the player has accepted the terms; they come with the adverts.
+  // Adverts need the player's consent, which accepting the terms gives.
+  if (TOSMenu* terms = TOSMenu::Instance()) {
+    if (terms->HasAcceptedTOS()) StartAdverts();
+    else termsAccepted_ = terms->onAccepted.Subscribe([this] { StartAdverts(); });
+  }
+}
+
+void GameManager::StartAdverts() {
+  termsAccepted_.Reset();
+  AdManager::Initialise(noAdsObject);
 }
 
 // Lives and damage.

@@ -17,6 +17,7 @@ class Button;
 class SpriteRenderer;
 }  // namespace Engine
 
+class BoolPurchaseObject;
 class BoolVariable;
 class Critter;
 class CritterData;
@@ -27,8 +28,8 @@ class LevelManager;
 /// cursor to be caught), the species caught this game, and the player's lives with their
 /// health images and the feedback of a lost one (flash, shake, sound). It also dresses the
 /// level's background and foreground, holds the reinforced-net powerup (five lives instead
-/// of three) and decides whether a new player sees the tutorial. It shares its object with
-/// the level manager.
+/// of three), decides whether a new player sees the tutorial, and starts the adverts once the
+/// player has accepted the terms of service. It shares its object with the level manager.
 class GameManager : public Singleton<GameManager> {
   ENGINE_TYPE_NAME(GameManager)
 
@@ -63,6 +64,8 @@ class GameManager : public Singleton<GameManager> {
   Engine::Handle<Engine::SpriteRenderer> sceneBackgroundRenderer;
   Engine::Handle<Engine::SpriteRenderer> sceneForegroundRenderer;
   Engine::Handle<Engine::GameObject> tutScreen;
+  /// The no-adverts unlock handed to the advert manager.
+  std::shared_ptr<BoolPurchaseObject> noAdsObject;
 
   // Lives and damage.
   /// Full lives for a new level or endless run: 5 with the reinforced net armed, else 3.
@@ -107,7 +110,10 @@ class GameManager : public Singleton<GameManager> {
   void FlashAndShake();
   Engine::Light2D* FlashLight();
 
+  void StartAdverts();
+
   int currentPlayerLives_ = 0;
+  Engine::Subscription termsAccepted_;  // waits for the terms when they were not yet accepted
   // The flash of a lost life, and the light's look to return to.
   Engine::Handle<Engine::Light2D> flashLight_;
   float lightRestIntensity_ = 1.0f;

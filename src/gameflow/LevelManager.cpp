@@ -11,6 +11,7 @@
 #include "persistence/DataSaveLoad.h"
 #include "persistence/ProjectPreferencesManager.h"
 #include "persistence/Statistics.h"
+#include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "foundations/variables/BoolVariable.h"
 #include "gameflow/AudioManager.h"
@@ -235,9 +236,7 @@ void LevelManager::ClearCritters() {
   activeBugList = {};
 }
 
-void LevelManager::WinLevel() {
-  // An interstitial advert is asked for here once adverts exist.
-}
+void LevelManager::WinLevel() { AdManager::RequestInterstitial(); }
 
 void LevelManager::LoseLevel() {
   if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
@@ -246,6 +245,6 @@ void LevelManager::LoseLevel() {
     p["time_since_startup"] = Engine::Time::realtimeSinceStartup();
     analytics->Send("level_lost", p);
   }
-  // The interstitial advert goes here once adverts exist.
+  AdManager::RequestInterstitial();
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayFailureNoise();
 }

@@ -15,6 +15,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/services/AdMediation.h"
+#include "platform/services/HouseAdverts.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/ui/UiTypes.h"
 
 namespace Engine {
@@ -41,6 +44,11 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   types.AddEvent("Audio.Stop", AudioSource::OnStop);
   types.AddEvent("Audio.SetVolume", AudioSource::OnVolumeChanged);
   RegisterUiTypes(types);
+  types.AddComponent<HouseAdvertView>();
+  // Every advert event the service hands over and every advert asked for, whoever asked.
+  types.AddEvent("Ads.Event", AdMediation::OnAnyEvent);
+  types.AddEvent("Ads.Request", AdMediation::OnRequest);
+  types.AddEvent("Notifications.Delivered", LocalNotifications::OnDelivered);
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include "platform/core/reflection/Fields.h"
 #include "platform/services/GameServices.h"
 #include "platform/ui/Text.h"
+#include "services/RecieveDateTime.h"
 #include "services/SocialIntegration.h"
 
 void LoginLoadScreen::Describe(Engine::Fields& fields) {
@@ -19,6 +20,9 @@ void LoginLoadScreen::Describe(Engine::Fields& fields) {
 }
 
 void LoginLoadScreen::Start() {
+  // The time server is asked while the saves load, so that the daily quests usually find
+  // its answer in; nothing waits for it.
+  Vesprin::LiveOps::RecieveDateTime::BeginQuery();
   // A scene opened after the loading screen (the game itself) finds the sign-in done and
   // its records loading or loaded: it only waits for the reads, it does not sign in again.
   if (SocialIntegration::Initialized()) {

@@ -1,7 +1,17 @@
 #include "services/ServicesTypes.h"
 
 #include "platform/core/reflection/TypeRegistry.h"
+#include "services/ActivateBetweenDates.h"
+#include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/AutoScrollAdButtons.h"
+#include "services/BannerDisplay.h"
+#include "services/GiftPopUp.h"
+#include "services/MobileNotifications.h"
+#include "services/RateMePopUp.h"
+#include "services/ShareButton.h"
+#include "services/RewardedAdButton.h"
+#include "services/TOSMenu.h"
 #include "services/LeaderboardManager.h"
 #include "services/LoginLoadScreen.h"
 #include "services/Wallet.h"
@@ -26,7 +36,21 @@ void RegisterServicesTypes(Engine::TypeRegistry& types) {
   types.AddComponent<IAPPurchaser>();
   types.AddComponent<CurrencyDisplay>();
   types.AddComponent<DisableWithPurchase>();
+  types.AddComponent<CurrencyReward>();
+  types.AddComponent<UnlockPurchase>();
+  types.AddComponent<Vesprin::Ads::RewardedAdButton>();
+  types.AddComponent<Vesprin::BannerDisplay>();
+  types.AddComponent<BannerRoom>();
+  types.AddComponent<AdButton>();
+  types.AddComponent<AutoScrollAdButtons>();
+  types.AddComponent<LinkToDownload>();
+  types.AddComponent<TOSMenu>();
+  types.AddComponent<NotificationReminder>();
+  types.AddComponent<GiftPopUp>();
+  types.AddComponent<RateMePopUp>();
+  types.AddComponent<ShareButton>();
   types.AddEvent("WalletChange", PurchaseObject::OnAnyChange);
+  types.AddComponent<Vesprin::LiveOps::ActivateBetweenDates>();
   types.AddComponent<AnalyticsManager>();
   types.AddEvent("Analytics", AnalyticsManager::OnSend);
 }

@@ -236,3 +236,43 @@ void DisableWithPurchase::OnEnable() {
 void DisableWithPurchase::Check() {
   if (purchaseBool && purchaseBool->Unlocked()) gameObject().SetActive(false);
 }
+
+// ---- rewards -------------------------------------------------------------------------------
+
+void CurrencyReward::Describe(Engine::Fields& fields) {
+  fields("currency", currency)("amount", amount, Engine::Range<int>{0, 1000000});
+  fields.Operation("Give", &CurrencyReward::Give);
+}
+
+void CurrencyReward::Give() {
+  if (currency) currency->Add(amount);
+}
+
+void UnlockPurchase::Describe(Engine::Fields& fields) {
+  fields("unlock", unlock)("currency", currency)("price", price, Engine::Range<int>{0, 1000000})("onBought", onBought)(
+      "onTooFew", onTooFew);
+  fields.Operation("Buy", &UnlockPurchase::Buy);
+}
+
+void UnlockPurchase::Buy() {
+  if (!unlock || unlock->Unlocked()) return;
+  IAPPurchaser* wallet = IAPPurchaser::Instance();
+  if (wallet && !wallet->Loaded()) {
+    Engine::Log::Warning("The wallet is not loaded yet: buying waits for it");
+    return;
+  }
+  if (wallet && DataSaveLoad::IsHeld(wallet->saveFileName)) {
+    Engine::Log::Warning("Nothing is bought while the saves could not be loaded");
+    return;
+  }
+  if (currency && !currency->Consume(price)) {
+    onTooFew.Invoke();
+    return;
+  }
+  unlock->SetUnlocked(true);
+  if (wallet && wallet->saveOnChange) {
+    wallet->SavePurchases();
+    wallet->doSave = false;
+  }
+  onBought.Invoke();
+}

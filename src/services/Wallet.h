@@ -11,6 +11,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/reflection/FieldCodec.h"
 #include "platform/core/reflection/Fields.h"
+#include "platform/core/reflection/Hook.h"
 
 namespace Engine {
 class Text;
@@ -171,6 +172,37 @@ class DisableWithPurchase : public Engine::Component {
 
  private:
   void Check();
+};
+
+/// Gives an amount of a currency when its Give operation is called: what a designer wires to
+/// a reward (a watched video, a gift) so that the wallet pays it.
+class CurrencyReward : public Engine::Component {
+  ENGINE_TYPE_NAME(CurrencyReward)
+
+ public:
+  std::shared_ptr<CurrencyPurchaseObject> currency;  // setting
+  int amount = 0;                                     // setting
+
+  void Give();
+  void Describe(Engine::Fields& fields) override;
+};
+
+/// Buys a one-time unlock (no adverts) for gems. The gems and the unlock are one wallet
+/// file, saved at once: the purchase is either kept whole or not made.
+class UnlockPurchase : public Engine::Component {
+  ENGINE_TYPE_NAME(UnlockPurchase)
+
+ public:
+  std::shared_ptr<BoolPurchaseObject> unlock;        // setting
+  std::shared_ptr<CurrencyPurchaseObject> currency;  // setting: what it is paid in
+  int price = 0;                                      // setting
+  Engine::Hook onBought;                              // setting: after a purchase
+  Engine::Hook onTooFew;                              // setting: not enough to pay
+
+  /// Pays and unlocks; nothing when owned already, before the wallet has loaded, or while
+  /// the wallet's stored copy could not be read.
+  void Buy();
+  void Describe(Engine::Fields& fields) override;
 };
 
 namespace Engine {

@@ -221,8 +221,11 @@ TEST(CommandLineTest, ReadsTheClockServicesAndDeviceFlagsAndNamesTheFlagOfABadVa
   EXPECT_FALSE(plain->now);
   EXPECT_EQ(plain->services, CommandLine::Services::Folder);
 
+  EXPECT_EQ(plain->timeServerChoice, CommandLine::TimeServerChoice::Default);
+
   const auto ok = CommandLine::Parse({"--now", "2026-12-24T11:00:00+01:00", "--services", "none", "--services-dir",
-                                      "/tmp/cloud", "--services-user", "Ana Lopez", "--device-id", "bench-7"},
+                                      "/tmp/cloud", "--services-user", "Ana Lopez", "--device-id", "bench-7",
+                                      "--time-server", "127.0.0.1:12323"},
                                      error);
   ASSERT_TRUE(ok) << error;
   EXPECT_EQ(ok->now, Engine::Clock::ParseUtc("2026-12-24T10:00:00Z"));
@@ -230,20 +233,24 @@ TEST(CommandLineTest, ReadsTheClockServicesAndDeviceFlagsAndNamesTheFlagOfABadVa
   EXPECT_EQ(ok->servicesDir, "/tmp/cloud");
   EXPECT_EQ(ok->servicesUser, "Ana Lopez");
   EXPECT_EQ(ok->deviceId, "bench-7");
+  EXPECT_EQ(ok->timeServerChoice, CommandLine::TimeServerChoice::Given);
+  EXPECT_EQ(ok->timeServer, (Engine::TimeServer{"127.0.0.1", 12323}));
   EXPECT_EQ(CommandLine::Parse({"--services", "folder"}, error)->services, CommandLine::Services::Folder);
+  EXPECT_EQ(CommandLine::Parse({"--time-server", "none"}, error)->timeServerChoice, CommandLine::TimeServerChoice::None);
 
   const std::vector<std::vector<std::string>> bad{
       {"--now", "2026-12-24T10:00:00"}, {"--now", "yesterday"},   {"--now"},
       {"--services", "cloud"},          {"--services-dir", ""},    {"--services-user", ""},
       {"--device-id", ""},              {"--device-id", "a b"},    {"--device-id", std::string(129, 'a')},
       // A folder that is no folder, and a name too long for the services' folder to keep.
-      {"--data-dir", ""},               {"--services-user", std::string(90, 'A')}};
+      {"--data-dir", ""},               {"--services-user", std::string(90, 'A')},
+      {"--time-server", "host:99999"},  {"--time-server", ""}};
   for (const auto& args : bad) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
     EXPECT_FALSE(CommandLine::Parse(args, error));
     EXPECT_EQ(error.rfind(args[0] + " ", 0), 0u) << error;
   }
-  for (const char* flag : {"--now", "--services", "--services-dir", "--services-user", "--device-id", "\"services\"",
+  for (const char* flag : {"--now", "--services", "--services-dir", "--services-user", "--device-id", "--time-server", "\"services\"",
                            "\"signIn\"", "\"fail\"", "\"times\"", "\"delayFrames\"", "\"operation\""})
     EXPECT_NE(CommandLine::Usage().find(flag), std::string::npos) << flag;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# End to end in a real window: opens the game as a player does (the Main scene), taps Play,
+# End to end in a real window: opens the game as a player does (the Main scene), accepts the
+# terms of service, taps Play,
 # reads through the tutorial, starts level 1 and catches its ladybug with a real mouse loop.
 # Checks the log for the win and pictures for the level's critter, the net and the won panel.
 # Usage: window_level.sh CRITTERLOOP_BINARY OUTPUT_DIR
@@ -18,7 +19,9 @@ start_display "$out"
 # in from where the headless scenarios see it come.
 data=$(mktemp -d)
 remove_at_exit "$data"
-start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --size 540x960 --seed 0 --data-dir "$data"
+# A day outside every dated gift, so that none covers the menu.
+start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --size 540x960 --seed 0 --data-dir "$data" --time-server none \
+  --now 2026-06-10T10:00:00Z
 find_window "$out/game.log"
 sleep 0.8
 
@@ -31,6 +34,8 @@ tap_ui() {
 to_px() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d\n", 270 + x * 48, 480 - y * 48 }'; }
 move() { read -r px py < <(to_px "$1" "$2"); xdotool mousemove --window "$wid" "$px" "$py"; sleep 0.02; }
 
+import -window "$wid" "$out/terms.png"
+tap_ui 540 520 0.6                   # a first start: the terms of service's "I accept"
 import -window "$wid" "$out/menu.png"
 tap_ui 540 860 0.8                   # Play: the level selection, level 1 set up behind it
 play_at=$(date +%s.%N)
@@ -38,7 +43,7 @@ import -window "$wid" "$out/tutorial.png"
 tap_ui 540 520 0.5                   # the tutorial's Next
 tap_ui 540 520 0.6                   # and its Got it
 import -window "$wid" "$out/select.png"
-tap_ui 540 330 0.2                   # Start
+tap_ui 540 405 0.2                   # Start (where it is with the banner up and without)
 
 # The walk-in lasts three seconds of game time from Play; a slow (sanitizer) build may run
 # behind the clock, so give it more, then find the ladybug's red shell in a picture and

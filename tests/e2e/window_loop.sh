@@ -16,7 +16,7 @@ start_display "$out"
 data=$(mktemp -d)
 remove_at_exit "$data"
 # Sound stays off.
-start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --scene Playground --size 540x960 --data-dir "$data"
+start_game "$out/game.log" SDL_AUDIODRIVER=dummy "$game" --scene Playground --size 540x960 --data-dir "$data" --time-server none
 find_window "$out/game.log"
 sleep 0.5  # the first frames: the cursor is switched on after everything has started
 
@@ -57,6 +57,8 @@ count() {
 sparks=$(( $(count "$out/sparks.png" 2.4 1.5 1.0 "#ffe45c") - $(count "$out/before.png" 2.4 1.5 1.0 "#ffe45c") ))
 line=$(( $(count "$out/shot.png" 0.6 -3.1 0.8 '#ffe27a') - $(count "$out/before.png" 0.6 -3.1 0.8 '#ffe27a') ))
 echo "spark pixels around the target: $sparks; line pixels along the tail: $line"
+# The catch is logged in the frame after the loop closed: a slow machine may not be there yet.
+for _ in $(seq 1 50); do grep -q "Target B caught" "$out/game.log" && break; sleep 0.1; done
 grep -q "Target B caught" "$out/game.log" || { echo "the game did not report the catch"; cat "$out/game.log"; exit 1; }
 [ "$sparks" -ge 40 ] || { echo "too few spark pixels"; exit 1; }
 [ "$line" -ge 150 ] || { echo "too few line pixels"; exit 1; }

@@ -31,7 +31,7 @@ start_display "$out"
 data=$(mktemp -d)
 remove_at_exit "$data"
 start_game "$out/game.log" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw" \
-  "$game" --content "$content" --scene Speaker --size 270x480 --data-dir "$data"
+  "$game" --content "$content" --scene Speaker --size 270x480 --data-dir "$data" --time-server none
 
 # Half a second of output: 44100 frames a second, 4 bytes a frame.
 want=$((44100 * 4 / 2))

@@ -60,7 +60,7 @@ int ProjectSettings::NameToLayer(std::string_view name) const {
 
 void ProjectSettings::Describe(Fields& fields) {
   PhysicsLayerNames names{&layers};
-  fields("sortingLayers", sortingLayers)("tags", tags)("physicsLayers", names);
+  fields("sortingLayers", sortingLayers)("tags", tags)("physicsLayers", names)("timeServer", timeServer);
 }
 
 ProjectSettings ProjectSettings::FromJson(const Json& j, LoadContext& ctx) {

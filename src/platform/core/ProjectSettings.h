@@ -22,6 +22,9 @@ struct ProjectSettings {
   std::vector<std::string> tags{"Untagged"};
   /// The name of each physics layer by number; "" for an unnamed one.
   std::array<std::string, 32> layers{"Default"};
+  /// Where the game asks the time of day: "HOST" or "HOST:PORT" of a time server (port 123
+  /// unless given); empty for none, the device clock alone.
+  std::string timeServer;
 
   /// The position of a sorting layer from the back, or -1 if there is none of that name.
   int SortingLayerIndex(std::string_view name) const;
@@ -29,8 +32,8 @@ struct ProjectSettings {
   /// The physics layer number of a name, or -1.
   int NameToLayer(std::string_view name) const;
 
-  /// project.json's settings: "sortingLayers", "tags" and "physicsLayers" (an object from
-  /// layer number to name).
+  /// project.json's settings: "sortingLayers", "tags", "physicsLayers" (an object from
+  /// layer number to name) and "timeServer".
   void Describe(Fields& fields);
   /// Reads the settings from project.json's contents; errors go to the context and the
   /// defaults stay where a setting is bad.

@@ -150,32 +150,4 @@ void DrawList::AddRadialFill(const std::string& art, const Rect& rect, float fil
   Add(std::move(mesh));
 }
 
-DrawList::Mesh DrawList::PointLight(Vector2 center, float radius, float falloff, Color color) {
-  Mesh mesh;
-  mesh.additive = true;
-  const int segments = 40;
-  const float inner = radius * (1.0f - std::clamp(falloff, 0.0f, 1.0f));
-  const Color none{0.0f, 0.0f, 0.0f, 1.0f};
-  mesh.vertices.push_back({center, color, {}});
-  for (int i = 0; i < segments; ++i) {
-    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
-    const Vector2 d{std::cos(angle), std::sin(angle)};
-    mesh.vertices.push_back({center + d * inner, color, {}});
-    mesh.vertices.push_back({center + d * radius, none, {}});
-  }
-  // Without a core the inner ring collapses onto the centre; its zero-area triangles make
-  // SDL's software rasteriser drop whole quarters of the light, so they are left out.
-  const bool core = inner >= 0.5f;
-  for (int i = 0; i < segments; ++i) {
-    const int in0 = 1 + 2 * i, out0 = in0 + 1;
-    const int in1 = 1 + 2 * ((i + 1) % segments), out1 = in1 + 1;
-    if (core) {
-      mesh.indices.insert(mesh.indices.end(), {0, in0, in1, in0, out0, out1, in0, out1, in1});
-    } else {
-      mesh.indices.insert(mesh.indices.end(), {0, out0, out1});
-    }
-  }
-  return mesh;
-}
-
 }  // namespace Engine

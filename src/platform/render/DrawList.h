@@ -40,6 +40,7 @@ class DrawList {
     /// filled bar).
     Rect source{0.0f, 0.0f, 1.0f, 1.0f};
     bool additive = false;  // adds light instead of covering
+    bool operator==(const Sprite&) const = default;
   };
   /// Triangles, untextured (`art` empty) or showing a picture through their uv.
   struct Mesh {
@@ -64,12 +65,22 @@ class DrawList {
     Rect rect;
   };
   struct PopClip {};
+  /// A round light: full `color` out to (1 - falloff) of the radius (pixels), then fading
+  /// linearly with the distance to nothing at the rim. falloff 0 is a hard disc, 1 a fade
+  /// all the way from the centre.
+  struct PointLight {
+    Vector2 center;
+    float radius = 0.0f;
+    float falloff = 1.0f;
+    Color color = Color::white();
+    bool operator==(const PointLight&) const = default;
+  };
   /// Multiplies everything drawn so far by a light map: `ambient` everywhere plus each light
-  /// shape added on top (each channel capped at 1 on the map, so their order does not
-  /// matter). Comes once, between the world and the interface, when the scene has lights.
+  /// added on top (each channel capped at 1 on the map, so their order does not matter).
+  /// Comes once, between the world and the interface, when the scene has lights.
   struct Lighting {
     Color ambient = Color::white();
-    std::vector<Mesh> meshes;     // point lights (see PointLight)
+    std::vector<PointLight> points;
     std::vector<Sprite> sprites;  // lights in a picture's shape
   };
   using Command = std::variant<Sprite, Mesh, Text, PushClip, PopClip, Lighting>;
@@ -102,10 +113,6 @@ class DrawList {
   /// or counter-clockwise. `art` empty fills with plain colour.
   void AddRadialFill(const std::string& art, const Rect& rect, float fillAmount, Color tint,
                      bool clockwise = true, float startDegreesFromTop = 0.0f);
-  /// The additive shape of a point light: full `color` out to (1 - falloff) of the radius
-  /// (pixels), then fading to nothing at the rim. falloff 0 is a hard disc, 1 a fade all the
-  /// way from the centre.
-  static Mesh PointLight(Vector2 center, float radius, float falloff, Color color);
 
  private:
   std::vector<Command> commands_;

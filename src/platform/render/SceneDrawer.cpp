@@ -53,8 +53,8 @@ void AddLighting(const std::vector<Light2D*>& lights, const WorldView& view, Dra
         lighting.ambient = {lighting.ambient.r + c.r, lighting.ambient.g + c.g, lighting.ambient.b + c.b, 1.0f};
         break;
       case Light2D::Type::Point:
-        lighting.meshes.push_back(DrawList::PointLight(view.ToScreen(t.position()),
-                                                       light->radius * view.pixelsPerUnit, light->falloff, c));
+        lighting.points.push_back({view.ToScreen(t.position()), light->radius * view.pixelsPerUnit,
+                                   std::clamp(light->falloff, 0.0f, 1.0f), c});
         break;
       case Light2D::Type::Sprite: {
         if (light->sprite.empty()) break;
@@ -78,8 +78,21 @@ void AddLighting(const std::vector<Light2D*>& lights, const WorldView& view, Dra
 void SceneDrawer::Build(World& world, DrawList& list, int width, int height) {
   const World::Scope current(world);
   const ScreenSizeScope screen(std::max(1, width), std::max(1, height));
+  DrawWorld(world, list, Camera::main());
+  std::vector<ScreenOverlay*> overlays = world.FindObjectsOfType<ScreenOverlay>();
+  std::stable_sort(overlays.begin(), overlays.end(),
+                   [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->overlayOrder < b->overlayOrder; });
+  for (ScreenOverlay* o : overlays) o->DrawOverlay(list);
+}
+
+void SceneDrawer::BuildCameraView(World& world, DrawList& list, int width, int height, const Camera* camera) {
+  const World::Scope current(world);
+  const ScreenSizeScope screen(std::max(1, width), std::max(1, height));
+  DrawWorld(world, list, camera);
+}
+
+void SceneDrawer::DrawWorld(World& world, DrawList& list, const Camera* camera) {
   list.Clear();
-  const Camera* camera = Camera::main();
   if (camera) {
     list.clearColor = camera->backgroundColor;
     const WorldView view = camera->View();
@@ -100,10 +113,6 @@ void SceneDrawer::Build(World& world, DrawList& list, int width, int height) {
   } else {
     list.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
   }
-  std::vector<ScreenOverlay*> overlays = world.FindObjectsOfType<ScreenOverlay>();
-  std::stable_sort(overlays.begin(), overlays.end(),
-                   [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->overlayOrder < b->overlayOrder; });
-  for (ScreenOverlay* o : overlays) o->DrawOverlay(list);
 }
 
 }  // namespace Engine

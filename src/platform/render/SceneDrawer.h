@@ -4,6 +4,7 @@
 
 namespace Engine {
 
+class Camera;
 class World;
 
 /// Turns what a world shows into one frame's draw list: the main camera's view of every live
@@ -16,6 +17,12 @@ class SceneDrawer {
   /// size, so the camera's aspect and the interface's scaling follow the picture, as they
   /// would on a phone of that size.
   static void Build(World& world, DrawList& list, int width, int height);
+  /// What one camera sees, without the interface: the picture a camera renders into an image
+  /// (the share picture). No camera draws only the clear colour.
+  static void BuildCameraView(World& world, DrawList& list, int width, int height, const Camera* camera);
+
+ private:
+  static void DrawWorld(World& world, DrawList& list, const Camera* camera);
 };
 
 }  // namespace Engine

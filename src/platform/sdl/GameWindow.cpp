@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -14,7 +17,52 @@
 
 namespace Engine {
 
-std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width, int height) {
+namespace {
+
+/// The frame counter: frames a second over the last second or so, and the frame times.
+void AddCounter(DrawList& list, const FrameStats& stats, int width, int height) {
+  const FrameStats::Summary s = stats.Recent(60);
+  if (s.frames == 0) return;
+  char text[96];
+  std::snprintf(text, sizeof text, "%.0f fps  %.1f ms (95th %.1f, worst %.1f)", s.fps, s.medianMs, s.p95Ms,
+                s.worstMs);
+  const float size = std::max(12.0f, static_cast<float>(height) / 60.0f);
+  const Rect box{size * 0.5f, static_cast<float>(height) - size * 2.2f,
+                 std::min(static_cast<float>(width) - size, size * 24.0f), size * 1.7f};
+  list.AddRect(box, Color{0.0f, 0.0f, 0.0f, 0.6f});
+  DrawList::Text label;
+  label.text = text;
+  label.pixelSize = size;
+  label.box = {box.x + size * 0.4f, box.y, box.width - size * 0.8f, box.height};
+  label.color = Color{1.0f, 1.0f, 0.6f, 1.0f};
+  list.Add(std::move(label));
+}
+
+// Whether an OpenGL emulated by the processor (Mesa's llvmpipe) is passed over for the
+// software renderer.
+constexpr bool kSoftwareBeatsEmulatedGpu = true;
+
+/// The name of the OpenGL renderer when it is the processor emulating a graphics card, else
+/// empty (a real card, or not OpenGL at all).
+std::string EmulatedGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return {};
+  const std::string text(reinterpret_cast<const char*>(name));
+  for (const char* emulated : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"}) {
+    if (text.find(emulated) != std::string::npos) return text;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width, int height, bool paced,
+                                             const std::string& renderer) {
   // The mouse must not also send touches (and touches not also clicks): each stroke would
   // count twice. Touch screens' mouse copies are dropped in PumpEvents.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -38,7 +86,29 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
     Log::Error(std::string("No window could be opened: ") + SDL_GetError());
     return nullptr;
   }
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  w->paced_ = paced;
+  // Hints last for the process: each window says what it wants (or goes back to what the
+  // environment says).
+  if (renderer.empty()) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  else SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer.c_str());
+  // Unpaced, the display must not hold frames back either.
+  if (paced) SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+  else SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The software renderer shows its picture straight through the window system's shared
+  // memory, not through a hidden texture of a graphics renderer (measured faster).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const Uint32 flags = SDL_RENDERER_ACCELERATED | (paced ? SDL_RENDERER_PRESENTVSYNC : 0);
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
+  if (w->renderer_ && !(asked && *asked) && kSoftwareBeatsEmulatedGpu) {
+    // The graphics card's renderer when there is a card; an OpenGL that the processor
+    // emulates draws this game slower than our own software drawing does.
+    if (const std::string gl = EmulatedGl(w->renderer_); !gl.empty()) {
+      Log::Info("No graphics card (OpenGL is " + gl + "): drawing in software");
+      SDL_DestroyRenderer(w->renderer_);
+      w->renderer_ = nullptr;
+    }
+  }
   if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!w->renderer_) {
     Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
@@ -46,6 +116,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  w->software_ = w->rendererName() == "software";
   w->backend_ = std::make_unique<SdlRenderBackend>(w->renderer_, 1, 1);
   w->Layout();
   Log::Info("Window open: " + std::to_string(width) + "x" + std::to_string(height) + " points, drawn with " +
@@ -81,6 +152,8 @@ void GameWindow::Layout() {
   viewX_ = (drawableWidth_ - viewWidth_) / 2;
   viewY_ = (drawableHeight_ - viewHeight_) / 2;
   backend_->SetSize(viewWidth_, viewHeight_);
+  // SDL's software renderer draws into the window's picture in memory; a resize makes a new one.
+  backend_->SetScreen(software_ ? SDL_GetWindowSurface(window_) : nullptr);
 }
 
 void GameWindow::ToScreen(float& x, float& y) const {
@@ -149,6 +222,7 @@ bool GameWindow::PumpEvents(World& world) {
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_SPACE) Input::PressKey(Key::Space);
+        if (e.key.keysym.sym == SDLK_F3) counterShown_ = !counterShown_;
         break;
       default: break;
     }
@@ -161,21 +235,56 @@ bool GameWindow::PumpEvents(World& world) {
 void GameWindow::Present(World& world) {
   DrawList list;
   SceneDrawer::Build(world, list, viewWidth_, viewHeight_);
+  if (counterShown_) AddCounter(list, stats_, viewWidth_, viewHeight_);
+  DrawFrame(list);
+  SDL_RenderPresent(renderer_);
+  const double now = Seconds();
+  if (lastPresent_ >= 0.0) stats_.Add(now - lastPresent_);
+  lastPresent_ = now;
+}
+
+void GameWindow::DrawFrame(const DrawList& list) {
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);  // the letterbox bars
   const SDL_Rect view{viewX_, viewY_, viewWidth_, viewHeight_};
   SDL_RenderSetViewport(renderer_, &view);
   backend_->Draw(list);
-  SDL_RenderPresent(renderer_);
 }
+
+std::vector<OffscreenTarget::Pixel> GameWindow::DrawAndRead(const DrawList& list) {
+  DrawFrame(list);
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(viewWidth_) * static_cast<std::size_t>(viewHeight_) * 4);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  const SDL_Rect view{viewX_, viewY_, viewWidth_, viewHeight_};
+  if (SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ABGR8888, rows.data(), viewWidth_ * 4) != 0) {
+    Log::Error(std::string("The window's picture could not be read: ") + SDL_GetError());
+    return {};
+  }
+  // ABGR8888 is R, G, B, A in memory on a little-endian machine, and on a big-endian one
+  // too once read as bytes of the packed value; read it by its masks to be sure.
+  std::vector<OffscreenTarget::Pixel> out(static_cast<std::size_t>(viewWidth_) * static_cast<std::size_t>(viewHeight_));
+  SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888);
+  for (int y = 0; y < viewHeight_; ++y) {
+    for (int x = 0; x < viewWidth_; ++x) {
+      Uint32 value = 0;
+      std::memcpy(&value, rows.data() + (static_cast<std::size_t>(viewHeight_ - 1 - y) * viewWidth_ + x) * 4, 4);
+      OffscreenTarget::Pixel& p = out[static_cast<std::size_t>(y) * viewWidth_ + x];
+      SDL_GetRGBA(value, format, &p.r, &p.g, &p.b, &p.a);
+    }
+  }
+  SDL_FreeFormat(format);
+  return out;
+}
+
+void GameWindow::SetLightMapRemadeEveryFrame(bool remade) { backend_->SetLightMapRemadeEveryFrame(remade); }
 
 double GameWindow::Seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void GameWindow::WaitForFrameEnd(double frameStart, double frameSeconds) const {
-  if (vsync_) return;
+  if (vsync_ || !paced_) return;
   const double left = frameStart + frameSeconds - Seconds();
   if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }

@@ -26,6 +26,11 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(std::max(1, wid
     return;
   }
   backend_ = std::make_unique<SdlRenderBackend>(renderer_, width_, height_);
+  backend_->SetScreen(surface_);
+}
+
+void OffscreenTarget::SetLightMapRemadeEveryFrame(bool remade) {
+  if (backend_) backend_->SetLightMapRemadeEveryFrame(remade);
 }
 
 OffscreenTarget::~OffscreenTarget() {
@@ -57,19 +62,27 @@ OffscreenTarget::Pixel OffscreenTarget::At(int x, int y) const {
   return p;
 }
 
-bool OffscreenTarget::SavePng(const std::filesystem::path& file) const {
+bool OffscreenTarget::SavePng(const std::filesystem::path& file, PngPixels pixels) const {
   if (!surface_) {
     Log::Error("Nothing to save to " + file.string() + ": the offscreen picture could not be made");
     return false;
   }
+  SDL_Surface* rgb = pixels == PngPixels::Rgb ? SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
+  if (pixels == PngPixels::Rgb && !rgb) {
+    Log::Error("Could not write " + file.string() + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_Surface* source = rgb ? rgb : surface_;
   SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
   if (!out) {
+    if (rgb) SDL_FreeSurface(rgb);
     Log::Error("Could not write " + file.string() + ": " + SDL_GetError());
     return false;
   }
   // The encoder's writes are buffered: a full disk shows only when the file is closed, so
   // the close is checked too and a half-written picture is not left behind.
-  const bool encoded = IMG_SavePNG_RW(surface_, out, 0) == 0;
+  const bool encoded = IMG_SavePNG_RW(source, out, 0) == 0;
+  if (rgb) SDL_FreeSurface(rgb);
   const std::string encodeError = encoded ? std::string() : IMG_GetError();
   const bool closed = SDL_RWclose(out) == 0;
   if (!encoded || !closed) {

@@ -38,8 +38,12 @@ class OffscreenTarget {
   void DrawWorld(World& world);
   /// The pixel at (x, y), screen convention: (0, 0) the bottom-left. Outside: all zero.
   Pixel At(int x, int y) const;
+  /// Makes the light map afresh every frame, as moving lights would (for benchmarks).
+  void SetLightMapRemadeEveryFrame(bool remade);
+  /// How a PNG keeps the pixels: with their alpha, or as 8-bit RGB (a photo to share).
+  enum class PngPixels { Rgba, Rgb };
   /// Writes the picture as a PNG; false and an error line naming the file when it cannot.
-  bool SavePng(const std::filesystem::path& file) const;
+  bool SavePng(const std::filesystem::path& file, PngPixels pixels = PngPixels::Rgba) const;
 
  private:
   int width_;

@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlColor.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace Engine {
 
@@ -51,10 +52,21 @@ void SdlRenderBackend::SetSize(int width, int height) {
   height_ = std::max(1, height);
 }
 
+void SdlRenderBackend::SetScreen(SDL_Surface* screen) {
+  // Our own loops write four bytes a pixel.
+  screen_ = screen && screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen) ? screen : nullptr;
+  lightMap_.SetScreen(screen);
+  pictures_.SetScreenFormat(screen ? screen->format->format : SDL_PIXELFORMAT_UNKNOWN);
+  text_.SetPixelFormat(screen_ ? pictures_.alphaFormat() : 0);
+}
+
 void SdlRenderBackend::Draw(const DrawList& list) {
   ++frame_;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  viewX_ = viewport.x, viewY_ = viewport.y;
   const SDL_Color c = ToSdl(list.clearColor);
   if (!CoversScreen(list)) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -123,7 +135,15 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
   if (s.rotation == 0.0f && flip == 0) {
     if (whole && art->holeW > 0 && std::lround(dw) == art->width && std::lround(dh) == art->height) {
-      DrawAroundHole(*art, dst);
+      DrawAroundHole(*art, dst, c);
+      return;
+    }
+    if (whole && std::lround(dw) == art->width && std::lround(dh) == art->height) {
+      // Made at its drawn size: a copy pixel for pixel, on whole pixels, never a scaling.
+      const SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), art->width,
+                        art->height};
+      if (!s.additive && LayOver(*art, to.x, to.y, c)) return;
+      SDL_RenderCopy(renderer_, art->texture, nullptr, &to);
       return;
     }
     SDL_RenderCopyF(renderer_, art->texture, whole ? nullptr : &srcRect, &dst);
@@ -140,8 +160,11 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
       SDL_SetTextureAlphaMod(turned->texture, c.a);
       SDL_SetTextureBlendMode(turned->texture, s.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
       const float tw = static_cast<float>(turned->width), th = static_cast<float>(turned->height);
-      const SDL_FRect box{center.x - tw * 0.5f, static_cast<float>(height_) - center.y - th * 0.5f, tw, th};
-      SDL_RenderCopyF(renderer_, turned->texture, nullptr, &box);
+      const SDL_Rect box{static_cast<int>(std::lround(center.x - tw * 0.5f)),
+                         static_cast<int>(std::lround(static_cast<float>(height_) - center.y - th * 0.5f)),
+                         turned->width, turned->height};
+      if (!s.additive && LayOver(*turned, box.x, box.y, c)) return;
+      SDL_RenderCopy(renderer_, turned->texture, nullptr, &box);
       return;
     }
   }
@@ -150,7 +173,92 @@ void SdlRenderBackend::DrawSprite(const DrawList::Sprite& s) {
                     static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst) {
+SDL_Rect SdlRenderBackend::DrawableBox() const {
+  // The screen, within the clip in force.
+  int cx0 = 0, cy0 = 0, cx1 = width_, cy1 = height_;
+  if (!clips_.empty()) {
+    const Rect& r = clips_.back();
+    if (r.width <= 0.0f || r.height <= 0.0f) return {0, 0, 0, 0};  // clipped away whole
+    cx0 = std::max(cx0, static_cast<int>(std::floor(r.x)));
+    cx1 = std::min(cx1, static_cast<int>(std::ceil(r.x + r.width)));
+    cy0 = std::max(cy0, height_ - static_cast<int>(std::ceil(r.y + r.height)));
+    cy1 = std::min(cy1, height_ - static_cast<int>(std::floor(r.y)));
+  }
+  return {cx0, cy0, std::max(0, cx1 - cx0), std::max(0, cy1 - cy0)};
+}
+
+bool SdlRenderBackend::ScreenInMemory() const {
+  return screen_ && viewX_ >= 0 && viewY_ >= 0 && viewX_ + width_ <= screen_->w && viewY_ + height_ <= screen_->h;
+}
+
+bool SdlRenderBackend::FillInMemory(const DrawList::Mesh& m, const SdlTexture* art) {
+  if (!ScreenInMemory() || (art && !art->pixels)) return false;
+  const SDL_Rect box = DrawableBox();
+  if (box.w <= 0 || box.h <= 0) return true;
+  SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
+  SoftBlit::Target t;
+  t.pixels = static_cast<std::uint8_t*>(screen_->pixels) + static_cast<std::ptrdiff_t>(viewY_) * screen_->pitch +
+             static_cast<std::ptrdiff_t>(viewX_) * 4;
+  t.pitch = screen_->pitch;
+  const SDL_PixelFormat* f = screen_->format;
+  t.rByte = f->Rshift / 8, t.gByte = f->Gshift / 8, t.bByte = f->Bshift / 8;
+  t.aByte = 6 - t.rByte - t.gByte - t.bByte;  // the byte left of 0..3
+  t.clipX0 = box.x, t.clipY0 = box.y, t.clipX1 = box.x + box.w, t.clipY1 = box.y + box.h;
+  corners_.clear();
+  const float h = static_cast<float>(height_);
+  const float pw = art ? static_cast<float>(art->width) : 0.0f, ph = art ? static_cast<float>(art->height) : 0.0f;
+  for (const DrawVertex& v : m.vertices) {
+    const Color c = v.color;
+    corners_.push_back({v.position.x, h - v.position.y, std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                        std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f), v.uv.x * pw, (1.0f - v.uv.y) * ph});
+  }
+  SoftBlit::Picture picture;
+  if (art) {
+    picture.pixels = static_cast<const std::uint8_t*>(art->pixels->pixels);
+    picture.pitch = art->pixels->pitch;
+    picture.width = art->width, picture.height = art->height;
+  }
+  SoftBlit::FillTriangles(t, corners_, m.indices, m.additive, art ? &picture : nullptr);
+  return true;
+}
+
+bool SdlRenderBackend::LayOver(const SdlTexture& t, int x, int y, SDL_Color c, const SDL_Rect* part) {
+  if (!ScreenInMemory() || !t.pixels) return false;
+  const SDL_Rect whole{0, 0, t.width, t.height};
+  const SDL_Rect& p = part ? *part : whole;
+  // Picture pixel (u, v) of the part lands on screen pixel (x + u - p.x, y + v - p.y).
+  const int dx = x - p.x, dy = y - p.y;
+  const SDL_Rect box = DrawableBox();
+  const int x0 = std::max(x, box.x), y0 = std::max(y, box.y);
+  const int x1 = std::min(x + p.w, box.x + box.w), y1 = std::min(y + p.h, box.y + box.h);
+  if (x1 <= x0 || y1 <= y0) return true;
+  SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
+  const SDL_PixelFormat* f = t.pixels->format;
+  std::uint16_t tint[4] = {256, 256, 256, 256};
+  const auto scale = [](Uint8 v) { return static_cast<std::uint16_t>((v * 256 + 127) / 255); };
+  const std::uint16_t alpha = scale(c.a);
+  tint[f->Rshift / 8] = static_cast<std::uint16_t>((scale(c.r) * alpha + 128) >> 8);
+  tint[f->Gshift / 8] = static_cast<std::uint16_t>((scale(c.g) * alpha + 128) >> 8);
+  tint[f->Bshift / 8] = static_cast<std::uint16_t>((scale(c.b) * alpha + 128) >> 8);
+  tint[t.alphaByte] = alpha;
+  auto* screen = static_cast<std::uint8_t*>(screen_->pixels);
+  const auto* picture = static_cast<const std::uint8_t*>(t.pixels->pixels);
+  // Row by row, over each row's part that is not clear.
+  for (int row = y0; row < y1; ++row) {
+    const int v = row - dy;
+    const auto [from, to] = t.spans[static_cast<std::size_t>(v)];
+    const int a = std::max(x0, dx + from), b = std::min(x1, dx + to);
+    if (b <= a) continue;
+    SoftBlit::Over(screen + static_cast<std::ptrdiff_t>(viewY_ + row) * screen_->pitch +
+                       static_cast<std::ptrdiff_t>(viewX_ + a) * 4,
+                   screen_->pitch,
+                   picture + static_cast<std::ptrdiff_t>(v) * t.pixels->pitch + static_cast<std::ptrdiff_t>(a - dx) * 4,
+                   t.pixels->pitch, b - a, 1, t.alphaByte, tint);
+  }
+  return true;
+}
+
+void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& dst, SDL_Color color) {
   // Drawn at its own size, so source and screen pixels match one to one: the four borders
   // round the clear middle, top and bottom across the whole width.
   const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
@@ -164,12 +272,17 @@ void SdlRenderBackend::DrawAroundHole(const SdlTexture& art, const SDL_FRect& ds
   for (const SDL_Rect& part : parts) {
     if (part.w <= 0 || part.h <= 0) continue;
     const SDL_Rect to{x + part.x, y + part.y, part.w, part.h};
+    if (LayOver(art, to.x, to.y, color, &part)) continue;
     SDL_RenderCopy(renderer_, art.texture, &part, &to);
   }
 }
 
 void SdlRenderBackend::DrawMesh(const DrawList::Mesh& m) {
   if (m.vertices.empty() || m.indices.empty()) return;
+  // SDL's software renderer fills each triangle into a box of its own and blends that in
+  // pixel by pixel (a line of round joints is a thousand of them), and onto a window's
+  // picture without alpha it left a critter's health ring empty: ours draws them all.
+  if (m.art.empty() && FillInMemory(m, nullptr)) return;
   SDL_Texture* texture = nullptr;
   if (!m.art.empty()) {
     float x0 = m.vertices[0].position.x, x1 = x0, y0 = m.vertices[0].position.y, y1 = y0;
@@ -179,6 +292,7 @@ void SdlRenderBackend::DrawMesh(const DrawList::Mesh& m) {
     }
     const SdlTexture* art = pictures_.Picture(m.art, x1 - x0, y1 - y0, frame_);
     if (!art) return;
+    if (FillInMemory(m, art)) return;
     texture = art->texture;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
@@ -205,6 +319,7 @@ void SdlRenderBackend::DrawText(const DrawList::Text& t) {
   const float top = t.middle ? t.box.y + (t.box.height + h) * 0.5f : t.box.y + t.box.height;
   const SDL_FRect dst{std::round(x), std::round(static_cast<float>(height_) - top), w, h};
   const SDL_Color c = ToSdl(t.color);
+  if (LayOver(*tex, static_cast<int>(dst.x), static_cast<int>(dst.y), c)) return;
   SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex->texture, c.a);
   SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
@@ -241,9 +356,11 @@ void SdlRenderBackend::ApplyClip() {
 }
 
 void SdlRenderBackend::DrawLighting(const DrawList::Lighting& l) {
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  view.w = width_, view.h = height_;
   lightMap_.Draw(
-      l, width_, height_, [this](const DrawList::Mesh& m) { DrawMesh(m); },
-      [this](const DrawList::Sprite& s) { DrawSprite(s); }, [this] { ApplyClip(); });
+      l, view, [this](const DrawList::Sprite& s) { DrawSprite(s); }, [this] { ApplyClip(); });
 }
 
 }  // namespace Engine

@@ -72,6 +72,7 @@ const SdlTexture* SdlTextCache::LaidOut(const DrawList::Text& t, std::uint64_t f
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         entry.width = surface->w;
         entry.height = surface->h;
+        if (pixelFormat_ != 0) KeepPremultipliedPixels(entry, SDL_ConvertSurfaceFormat(surface, pixelFormat_, 0));
         SDL_FreeSurface(surface);
       }
     }
@@ -80,6 +81,12 @@ const SdlTexture* SdlTextCache::LaidOut(const DrawList::Text& t, std::uint64_t f
   SdlTexture& tex = it->second;
   tex.lastUsed = frame;
   return tex.texture ? &tex : nullptr;
+}
+
+void SdlTextCache::SetPixelFormat(std::uint32_t format) {
+  if (format == pixelFormat_) return;
+  ReleaseAll(text_);
+  pixelFormat_ = format;
 }
 
 void SdlTextCache::Evict(std::uint64_t frame) { EvictUnused(text_, frame); }

@@ -32,6 +32,9 @@ class SdlTextCache {
   const SdlTexture* LaidOut(const DrawList::Text& text, std::uint64_t frame);
   /// Lets go of the text not drawn for kKeepFrames frames before `frame`.
   void Evict(std::uint64_t frame);
+  /// With SDL's software renderer, text is also kept as pixels in this format (SDL's format
+  /// number) for our own loop to lay over the screen; 0, not. Lets go of what was laid out.
+  void SetPixelFormat(std::uint32_t format);
 
  private:
   /// The font at `pixelSize`, opened once; nullptr (warned once) when it is missing.
@@ -40,6 +43,7 @@ class SdlTextCache {
   SDL_Renderer* renderer_;
   std::map<std::tuple<std::string, int, bool, int, int>, SdlTexture> text_;  // by text, size, bold, wrap, align
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;                         // by size, bold
+  std::uint32_t pixelFormat_ = 0;
 };
 
 }  // namespace Engine

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -20,6 +23,13 @@ struct SdlTexture {
   int height = 0;              // pixels
   std::uint64_t lastUsed = 0;  // the backend's frame count
   bool opaque = false;         // every pixel fully covers: drawn without blending
+  /// With SDL's software renderer, the picture's pixels premultiplied by their alpha in the
+  /// screen's byte order, for laying it over the screen with our own loop; nullptr when it
+  /// is drawn by SDL (opaque pictures, other renderers).
+  SDL_Surface* pixels = nullptr;
+  int alphaByte = 3;  // of pixels
+  /// Each row's part that is not clear, so the clear corners of a turned picture cost nothing.
+  std::vector<std::pair<std::int32_t, std::int32_t>> spans;
   /// A fully transparent rectangle inside the picture (pixels, y down), empty for none: a
   /// frame around the screen is drawn as its four borders, not over the whole screen.
   int holeX = 0, holeY = 0, holeW = 0, holeH = 0;
@@ -27,6 +37,10 @@ struct SdlTexture {
   /// Destroys the texture; the record is not used after this.
   void Release();
 };
+
+/// Keeps `surface` (taken over; four bytes a pixel with alpha) as the record's pixels,
+/// premultiplied by their alpha, with each row's part that is not clear.
+void KeepPremultipliedPixels(SdlTexture& record, SDL_Surface* surface);
 
 /// Lets go of every texture in `cache` last drawn more than kKeepFrames before `frame`.
 template <class Key>

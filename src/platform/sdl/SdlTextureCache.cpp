@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Art.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace Engine {
 namespace {
@@ -82,7 +83,8 @@ SDL_Rect TransparentInterior(SDL_Surface* s) {
 
 }  // namespace
 
-SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer)
+    : renderer_(renderer), screenAlphaFormat_(SDL_PIXELFORMAT_ARGB8888) {}
 
 SdlTextureCache::~SdlTextureCache() {
   ReleaseAll(art_);
@@ -92,10 +94,21 @@ SdlTextureCache::~SdlTextureCache() {
 const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, float h, std::uint64_t frame) {
   const auto natural = Art::NaturalSize(name);  // warns once for a missing picture
   if (!natural) return nullptr;
-  const bool exact = std::max(std::fabs(w), std::fabs(h)) >= kExactFrom;
+  const int drawnW = std::max(1, static_cast<int>(std::lround(std::fabs(w))));
+  const int drawnH = std::max(1, static_cast<int>(std::lround(std::fabs(h))));
+  // A picture drawn at one size for kSteadyFrames frames running (or drawn for the first
+  // time) is made at exactly that size; one whose size changes as it moves (a pulsing
+  // button, a net flying off, even where its easing lingers on a size for a frame or two)
+  // comes from a quarter-octave step and is scaled, rather than made again at every size.
+  const bool firstTime = seen_.insert(name).second;
+  auto [asked, fresh] = asked_.try_emplace(std::make_tuple(name, drawnW, drawnH), Asked{frame, 1});
+  if (!fresh && asked->second.frame != frame)
+    asked->second = {frame, asked->second.frame + 1 == frame ? asked->second.streak + 1 : 1};
+  const bool steady = firstTime || asked->second.streak >= kSteadyFrames;
+  const bool exact = steady || std::max(std::fabs(w), std::fabs(h)) >= kExactFrom;
   const int bucket = exact ? 0 : Bucket(std::max(std::fabs(w), std::fabs(h)));
-  const int exactW = exact ? std::max(1, static_cast<int>(std::lround(std::fabs(w)))) : 0;
-  const int exactH = exact ? std::max(1, static_cast<int>(std::lround(std::fabs(h)))) : 0;
+  const int exactW = exact ? drawnW : 0;
+  const int exactH = exact ? drawnH : 0;
   const auto key = std::make_tuple(name, exact ? exactW : bucket, exact ? exactH : 0);
   if (auto it = art_.find(key); it != art_.end()) {
     it->second.lastUsed = frame;
@@ -121,6 +134,28 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
   } else if (path) {
     surface = IMG_Load(path->c_str());
   }
+  {
+    // Scaled once to the size it is drawn at, smoothly, rather than on every draw: a PNG of
+    // another size, or an SVG drawn stretched (its rasteriser keeps its own shape).
+    if (surface && exact && (surface->w != exactW || surface->h != exactH)) {
+      SDL_Surface* from = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, exactW, exactH, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) std::swap(surface, to);
+      SDL_FreeSurface(from);
+      SDL_FreeSurface(to);
+    }
+  }
+  if (surface && screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) {
+    // In the screen's own pixel format, so drawing it needs no conversion of each pixel: an
+    // opaque picture exactly as the screen, one with alpha with the screen's colour bytes.
+    const Uint32 want = Opaque(surface) ? screenFormat_ : screenAlphaFormat_;
+    if (surface->format->format != want) {
+      if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, want, 0)) {
+        SDL_FreeSurface(surface);
+        surface = converted;
+      }
+    }
+  }
   if (!surface) {
     Log::WarnOnce("Picture \"" + name + "\" could not be drawn: " + IMG_GetError());
   } else {
@@ -131,6 +166,16 @@ const SdlTexture* SdlTextureCache::Picture(const std::string& name, float w, flo
     if (exact && !entry.opaque) {
       const SDL_Rect hole = TransparentInterior(surface);
       entry.holeX = hole.x, entry.holeY = hole.y, entry.holeW = hole.w, entry.holeH = hole.h;
+    }
+    if (screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) {
+      // Its pixels for our own loop: with alpha as they are; an opaque one (drawn by our loop
+      // only when it is tinted or faded) with its alpha filled in.
+      if (!entry.opaque && surface->format->format == screenAlphaFormat_) {
+        KeepPremultipliedPixels(entry, surface);
+        surface = nullptr;
+      } else if (entry.opaque) {
+        if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, screenAlphaFormat_, 0)) KeepPremultipliedPixels(entry, copy);
+      }
     }
     SDL_FreeSurface(surface);
     if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
@@ -152,7 +197,7 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
   const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
   entry.width = static_cast<int>(std::ceil(width * c + height * s)) + 2;
   entry.height = static_cast<int>(std::ceil(width * s + height * c)) + 2;
-  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, entry.width,
+  entry.texture = SDL_CreateTexture(renderer_, screenAlphaFormat_, SDL_TEXTUREACCESS_TARGET, entry.width,
                                     entry.height);
   if (entry.texture) {
     SDL_Rect viewport;
@@ -170,6 +215,14 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
                         static_cast<float>(width), static_cast<float>(height)};
     SDL_RenderCopyExF(renderer_, art.texture, nullptr, &dst, -static_cast<double>(degrees), nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+    if (screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) {
+      // Its pixels too, for our own loop to lay it over the screen.
+      SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 32, screenAlphaFormat_);
+      if (pixels && SDL_RenderReadPixels(renderer_, nullptr, screenAlphaFormat_, pixels->pixels, pixels->pitch) == 0)
+        KeepPremultipliedPixels(entry, pixels);
+      else
+        SDL_FreeSurface(pixels);
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, &viewport);
     restoreClip();
@@ -178,9 +231,25 @@ const SdlTexture* SdlTextureCache::Turned(const SdlTexture& art, int width, int 
   return stored.texture ? &stored : nullptr;
 }
 
+void SdlTextureCache::SetScreenFormat(std::uint32_t format) {
+  if (format == screenFormat_) return;
+  ReleaseAll(art_);
+  ReleaseAll(turned_);
+  screenFormat_ = format;
+  screenAlphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) && bpp == 32) {
+    const Uint32 alpha = a ? a : ~(r | g | b);
+    if (const Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, alpha); withAlpha != SDL_PIXELFORMAT_UNKNOWN)
+      screenAlphaFormat_ = withAlpha;
+  }
+}
+
 void SdlTextureCache::Evict(std::uint64_t frame) {
   EvictUnused(art_, frame);
   EvictUnused(turned_, frame);
+  std::erase_if(asked_, [frame](const auto& entry) { return frame - entry.second.frame > kKeepFrames; });
 }
 
 }  // namespace Engine

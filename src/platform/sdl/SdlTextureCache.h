@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
 #include "platform/sdl/SdlTexture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -44,12 +46,27 @@ class SdlTextureCache {
 
   /// Lets go of what has not been drawn for kKeepFrames frames before `frame`.
   void Evict(std::uint64_t frame);
+  /// The format pictures with alpha are kept in (SDL's format number).
+  std::uint32_t alphaFormat() const { return screenAlphaFormat_; }
+  /// The pixel format of the picture SDL's software renderer draws into (SDL's format
+  /// number), so pictures are kept in it; 0 (unknown) leaves them as they load. Lets go of
+  /// what was made for another.
+  void SetScreenFormat(std::uint32_t format);
 
  private:
   SDL_Renderer* renderer_;
   std::map<std::tuple<std::string, int, int>, SdlTexture> art_;                 // by name, raster size
   std::map<std::tuple<std::uint64_t, int, int, int, int>, SdlTexture> turned_;  // by art id, size, angle, flip
   std::uint64_t nextArtId_ = 0;
+  struct Asked {
+    std::uint64_t frame;  // the last frame it was asked for
+    int streak;           // frames running it was asked for
+  };
+  static constexpr int kSteadyFrames = 10;
+  std::map<std::tuple<std::string, int, int>, Asked> asked_;  // by name and size
+  std::set<std::string> seen_;                                         // every name ever asked for
+  std::uint32_t screenFormat_ = 0;                       // 0: none known
+  std::uint32_t screenAlphaFormat_;                      // the format of pictures with alpha
 };
 
 }  // namespace Engine

@@ -1,9 +1,15 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Transform.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Art.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
@@ -203,6 +209,80 @@ TEST_F(OffscreenDrawTest, InterfaceRadialFillLeavesAQuarterEmptyAndIsNotLit) {
   ExpectColor(target, 70, 30, 0, 255, 0);
   ExpectColor(target, 30, 30, 0, 255, 0);
   ExpectColor(target, 30, 70, 0, 0, 0);    // the last quarter, left empty
+}
+
+/// The game's night over a patchwork of one-unit squares in many colours, so every shade of
+/// the light shows on something: the moonlight, the breathing glow and two fireflies. The
+/// camera shows 20 units high.
+void BuildNightScene(Engine::World& world) {
+  Engine::Camera::main()->orthographicSize = 10.0f;
+  for (int y = -10; y < 10; ++y) {
+    for (int x = -6; x < 6; ++x) {
+      Engine::GameObject& o = world.CreateObject("Tile");
+      o.transform().SetPosition({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+      auto& s = o.AddComponent<Engine::SpriteRenderer>();
+      s.sprite = "square";
+      const unsigned h = static_cast<unsigned>((x + 6) * 31 + (y + 10) * 17);
+      s.color = {0.35f + 0.65f * static_cast<float>(h % 7) / 6.0f, 0.35f + 0.65f * static_cast<float>(h % 5) / 4.0f,
+                 0.35f + 0.65f * static_cast<float>(h % 3) / 2.0f, 1.0f};
+    }
+  }
+  struct L { const char* name; float x, y; int type; std::uint32_t rgb; float intensity, radius, falloff; };
+  for (const L& l : {L{"Moonlight", 0, 0, 0, 0x3a4a7a, 1.0f, 0, 0}, L{"Glow", 0.0f, 1.5f, 1, 0x8fb8ff, 0.5f, 6.5f, 1.0f},
+                     L{"Firefly A", -3.2f, 5.5f, 1, 0xe6ff7a, 0.8f, 1.4f, 0.8f},
+                     L{"Firefly B", 3.4f, -4.8f, 1, 0xe6ff7a, 0.8f, 1.2f, 0.8f}}) {
+    Engine::GameObject& o = world.CreateObject(l.name);
+    o.transform().SetPosition({l.x, l.y});
+    auto& light = o.AddComponent<Engine::Light2D>();
+    light.lightType = l.type == 0 ? Engine::Light2D::Type::Global : Engine::Light2D::Type::Point;
+    light.color = {static_cast<float>((l.rgb >> 16) & 255) / 255.0f, static_cast<float>((l.rgb >> 8) & 255) / 255.0f,
+                   static_cast<float>(l.rgb & 255) / 255.0f, 1.0f};
+    light.intensity = l.intensity;
+    light.radius = l.radius;
+    light.falloff = l.falloff;
+  }
+}
+
+/// Reads a binary PPM (P6) picture, top row first; empty when it cannot.
+std::vector<std::uint8_t> ReadPpm(const std::filesystem::path& file, int& width, int& height) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  if (!(in >> magic >> width >> height >> maxValue) || magic != "P6" || maxValue != 255) return {};
+  in.get();  // the one whitespace after the header
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  if (!in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()))) return {};
+  return rgb;
+}
+
+TEST_F(OffscreenDrawTest, TheNightLooksAsItDidWhenItsLightsWereTriangles) {
+  // night_today.ppm is this scene as the light map drew it when each light was a fan of
+  // triangles blended into a texture; the map kept in memory and its pictures of each
+  // light's reach must give the same picture, within a few shades (the triangles' shading
+  // only came near a fade with the distance, most of all round the fireflies' small cores).
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> today = ReadPpm(std::filesystem::path(CRITTERLOOP_TEST_DIR) / "fixtures" / "night_today.ppm", w, h);
+  ASSERT_EQ(today.size(), 180u * 320u * 3u);
+  ASSERT_EQ(w, 180);
+  BuildNightScene(world);
+  OffscreenTarget target(180, 320);
+  ASSERT_TRUE(target.ok());
+  // Twice: the second frame multiplies by the map the first one made.
+  for (int frame = 0; frame < 2; ++frame) {
+    target.DrawWorld(world);
+    int worst = 0, off = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const auto p = target.At(x, h - 1 - y);
+        const std::uint8_t* t = &today[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
+        const int d = std::max({std::abs(p.r - t[0]), std::abs(p.g - t[1]), std::abs(p.b - t[2])});
+        worst = std::max(worst, d);
+        if (d > 8) ++off;
+      }
+    }
+    EXPECT_LE(worst, 16) << "frame " << frame;
+    EXPECT_LT(off, w * h / 100) << "frame " << frame << ": pixels more than 8 shades off";
+  }
 }
 
 }  // namespace
