@@ -62,6 +62,15 @@ TEST(TerrariumScenarioTest, AnArrangementMadeByTouchIsFoundAsItWasLeftAfterARest
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  // Whatever fails below, the first game does not outlive the test.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } reaper{first};
   // The arranging is done once its last dumps are in the trace; the game plays on.
   Json arranged;
   for (int i = 0; i < 6000 && arranged.is_null(); ++i) {
@@ -81,6 +90,7 @@ TEST(TerrariumScenarioTest, AnArrangementMadeByTouchIsFoundAsItWasLeftAfterARest
   ::kill(first, SIGTERM);
   int status = 0;
   ::waitpid(first, &status, 0);
+  reaper.pid = 0;
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first game ends in order";
 
   const ProgramRun after = RunProgram("--headless --scene Terrarium --services none --frames 5 --data-dir " + data.string() +
