@@ -22,6 +22,7 @@
 // Targets: logic under 0.5 ms a frame; drawing at 60 frames a second or better.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,7 @@
 #include "gameflow/LevelManager.h"
 #include "gameflow/LevelScriptableObject.h"
 #include "platform/assets/Content.h"
+#include "platform/clock/Clock.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/box2d/Box2DPhysics.h"
@@ -47,6 +49,7 @@
 #include "platform/render/SceneDrawer.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/OffscreenTarget.h"
+#include "services/TOSMenu.h"
 
 namespace {
 
@@ -68,7 +71,18 @@ class BusyLevel {
     def.seed = 7;
     world_ = std::make_unique<Engine::World>(def);
     Engine::InstallBox2DPhysics(*world_);
+    // A June morning, whatever day the benchmark runs on: no dated gift or seasonal menu
+    // lays its card over the field, so every run draws the same frame.
+    world_->Service<Engine::WorldClock>().FixStart(
+        Engine::ClockTime{std::chrono::sys_days{std::chrono::year{2026} / 6 / 10} + std::chrono::hours{10}});
     world_->LoadSceneNow("Main");
+    Step();
+    // The player has accepted the terms long ago: their panel is not in the picture.
+    if (Engine::GameObject* terms = world_->Find("/Canvas/Terms"))
+      if (auto* menu = terms->GetComponent<TOSMenu>()) {
+        const Engine::World::Scope current(*world_);
+        menu->OnAccepted();
+      }
     Step();
 
     auto level = std::make_shared<LevelScriptableObject>();

@@ -105,6 +105,10 @@ const std::vector<Flag>& Flags() {
        "Write the trace to FILE, or to standard output for \"-\". Without it,\n"
        "log lines go to standard error.",
        Text(&CommandLine::trace)},
+      {"--trace-frame-times", "",
+       "Headless: add each frame's real step time to the trace\n"
+       "({\"frame\": F, \"t\": T, \"frameMs\": MS}).",
+       Switch(&CommandLine::traceFrameTimes)},
       {"--screenshot", "FILE",
        "Headless: draw the picture offscreen after frame --at (default: the\n"
        "last frame) and write it to FILE as a PNG.",
@@ -338,6 +342,7 @@ The trace has one JSON object per line:
   {"frame": F, "t": T, "dump": "/Path", "state": {...}}                    a state dump
   {"frame": F, "t": T, "event": "Name", "args": [...]}                     a game event
   {"frame": F, "t": T, "files": {"NAME": ..., ...}}                         the data folder
+  {"frame": F, "t": T, "frameMs": MS}                                      a frame's step time
 F is the frame number (0 while the scene loads, then 1, 2, ...), T the game time in seconds.
 
 The script is a JSON list of actions (or {"actions": [...]}), done in order. Actions run
@@ -356,8 +361,10 @@ between frames; a wait lets frames pass. When the script ends the run goes on un
   {"touch": "down"|"move"|"up", "at": [x, y],       one finger event at screen pixels
    "finger": 0, "world": false}                     (bottom-left origin), or at a world
                                                     point with "world": true
-  {"stroke": [[x, y], ...], "world": false}         a finger down on the first point, one
-                                                    point a frame, up a frame after the last
+  {"stroke": [[x, y], ...], "world": false,        a finger down on the first point, one
+   "brisk": false}                                  point a frame, up a frame after the last
+                                                    (brisk: up in the frame of the last
+                                                    point, a quick flick released at once)
   {"strokes": [[[x, y], ...], [[x, y], ...]],       several fingers at once (a twist, a
    "fingers": [0, 1], "world": false}               pinch): all down together on their
                                                     first points, each on to its next point
@@ -367,6 +374,10 @@ between frames; a wait lets frames pass. When the script ends the run goes on un
                                                     (0, 1, ... when left out)
   {"wheel": N}                                      the mouse wheel turns N notches (away
                                                     from the player when positive)
+  {"key": "Escape"}                                 a key pressed in the next frame: Space,
+                                                    Escape or P
+  {"focus": false}                                  the window loses (false) or gets back
+                                                    (true) the player's attention
   {"spawn": {...object...}}                         build an object as a scene file would
   {"services": {"signIn": true|false}}              the player signs in (answered in a
                                                     later frame, as always) or out now

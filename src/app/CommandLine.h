@@ -22,6 +22,7 @@ struct CommandLine {
   std::string contentDir;          // empty: the content folder the program was built with
   std::string script;              // headless input script (JSON), or empty
   std::string trace;               // trace file, "-" for standard output, or empty
+  bool traceFrameTimes = false;    // --trace-frame-times: each frame's real step time in the trace
   std::string screenshot;          // headless: a PNG of the picture after frame `at`
   int at = -1;                     // the frame the screenshot shows; -1 the last one
   int width = 0;                   // picture (headless) or window (windowed) size; 0 default

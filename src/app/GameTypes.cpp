@@ -6,6 +6,7 @@
 #include "gameflow/GameflowTypes.h"
 #include "interface/InterfaceTypes.h"
 #include "persistence/PersistenceTypes.h"
+#include "quests/QuestTypes.h"
 #include "services/ServicesTypes.h"
 #include "terrarium/TerrariumTypes.h"
 #include "platform/PlatformTypes.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
   RegisterPersistenceTypes(types);
   RegisterServicesTypes(types);
   RegisterTerrariumTypes(types);
+  RegisterQuestTypes(types);
   RegisterInterfaceTypes(types);
   RegisterPlaygroundTypes(types);
 }

@@ -69,7 +69,9 @@ int RunHeadless(const CommandLine& options) {
     if (auto* online = dynamic_cast<Engine::OnlineGameServices*>(Engine::GameServicesOf(world))) online->Flush();
     const auto stepStart = std::chrono::steady_clock::now();
     world.Step(options.frameTime);
-    stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
+    const auto stepped = std::chrono::steady_clock::now() - stepStart;
+    stats.Add(std::chrono::duration<double>(stepped).count());
+    if (options.traceFrameTimes) trace.FrameTime(std::chrono::duration<double, std::milli>(stepped).count());
     player.AfterFrame(true);
     if (frame == shotFrame) shotOk = TakeScreenshot(world, options);
   }

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/reflection/Fields.h"
+#include "platform/input/KeyCodec.h"
 
 namespace {
 
@@ -22,9 +23,10 @@ constexpr double kMaxWaitSeconds = 86400.0;
 constexpr int kMaxFinger = 99;
 
 /// The keys that say what an action does; an action has exactly one of them.
-constexpr std::array<std::string_view, 11> kKinds = {"waitFrames", "waitSeconds", "call",     "dump",
+constexpr std::array<std::string_view, 13> kKinds = {"waitFrames", "waitSeconds", "call",     "dump",
                                                      "touch",      "stroke",      "strokes",  "wheel",
-                                                     "spawn",      "services",    "files"};
+                                                     "spawn",      "services",    "files",    "key",
+                                                     "focus"};
 // Notches the wheel may turn in one action: far more than a hand turns it.
 constexpr double kMaxWheel = 1000.0;
 /// What a services action does; it does one of them.
@@ -57,7 +59,7 @@ class ActionReader {
     }
     if (kinds.empty()) {
       ctx_.Error("", "unknown action; expected one of waitFrames, waitSeconds, call, dump, files, touch, stroke, "
-                     "strokes, wheel, spawn, services");
+                     "strokes, wheel, key, focus, spawn, services");
       return;
     }
     if (kinds.size() > 1) {
@@ -92,6 +94,12 @@ class ActionReader {
       action.kind = ScriptAction::Kind::Files;
       bool files = true;
       fields("files", files);
+    } else if (kind == "key") {
+      action.kind = ScriptAction::Kind::Key;
+      fields.Required("key", action.key);
+    } else if (kind == "focus") {
+      action.kind = ScriptAction::Kind::Focus;
+      fields.Required("focus", action.focus);
     } else if (kind == "spawn") {
       action.kind = ScriptAction::Kind::Spawn;
       fields.Required("spawn", action.spec);
@@ -118,17 +126,19 @@ class ActionReader {
 
  private:
   // A touch is one finger event; a stroke is a finger going down on its first point, moving
-  // through one point a frame, and lifting a frame after the last.
+  // through one point a frame, and lifting a frame after the last (a brisk one lifts in the
+  // frame of its last point, as a quick flick released at once does).
   void ReadTouch(Fields& fields, bool stroke) {
     const std::size_t errorsBefore = ctx_.errors.size();
     bool world = false;
+    bool brisk = false;
     int finger = 0;
     TouchPhaseKey phase = TouchPhaseKey::Down;
     Vector2 at;
     std::vector<Vector2> path;
     fields("world", world)("finger", finger, Range<int>{0, kMaxFinger});
     if (stroke) {
-      fields.Required("stroke", path);
+      fields.Required("stroke", path)("brisk", brisk);
       if (path.empty() && ctx_.errors.size() == errorsBefore)
         ctx_.Error("stroke", "expected a list of points [[x, y], ...], got an empty list");
     } else {
@@ -163,7 +173,7 @@ class ActionReader {
       wait();
       touch(TouchPhaseKey::Move, path[i]);
     }
-    wait();
+    if (!brisk) wait();
     touch(TouchPhaseKey::Up, path.back());
     wait();
   }

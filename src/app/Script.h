@@ -5,11 +5,12 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Vector2.h"
+#include "platform/input/Key.h"
 #include "platform/services/ServiceAnswers.h"
 
 /// One timed action of a headless run's script (see CommandLine::Usage for the format).
 struct ScriptAction {
-  enum class Kind { WaitFrames, WaitSeconds, Call, Dump, Touch, Spawn, Services, Files, Wheel };
+  enum class Kind { WaitFrames, WaitSeconds, Call, Dump, Touch, Key, Focus, Spawn, Services, Files, Wheel };
   /// What a services action does: make operations fail, make them answer late, or sign the
   /// player in or out.
   enum class ServicesControl { Fail, Delay, SignIn };
@@ -24,6 +25,8 @@ struct ScriptAction {
   Engine::Vector2 at{};   // Touch: where, in screen pixels or world units
   bool world = false;     // Touch: `at` is a world point
   int finger = 0;         // Touch
+  Engine::Key key = Engine::Key::Space;  // Key: pressed in the next frame
+  bool focus = true;      // Focus: the window gets (true) or loses (false) the player's attention
   Engine::Json spec;      // Spawn: an object description, as in a scene
   ServicesControl control = ServicesControl::Fail;   // Services
   std::vector<Engine::ServiceOperation> operations;  // Services Fail, Delay: which ones

@@ -9,6 +9,7 @@
 #include "persistence/DataSaveLoad.h"
 #include "platform/files/AppFolders.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/core/Application.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -89,6 +90,11 @@ void ScriptPlayer::Do(const ScriptAction& a) {
       break;
     }
     case ScriptAction::Kind::Wheel: Engine::Input::script().Wheel(static_cast<float>(a.seconds)); break;
+    case ScriptAction::Kind::Key: Engine::Input::PressKey(a.key); break;
+    case ScriptAction::Kind::Focus:
+      // As the window says it: the game hears the same event.
+      Engine::Application::FocusChanged.Raise(a.focus);
+      break;
     case ScriptAction::Kind::Spawn:
       if (Engine::ContentLibrary* content = world_.content()) {
         content->Build(world_, a.spec, "script action " + std::to_string(a.number));

@@ -75,6 +75,12 @@ void Trace::Files(const Engine::Json& files) {
   Write(std::move(line));
 }
 
+void Trace::FrameTime(double milliseconds) {
+  Engine::Json line = Stamp();
+  line["frameMs"] = std::round(milliseconds * 1000.0) / 1000.0;
+  Write(std::move(line));
+}
+
 void Trace::Event(std::string_view name, const Engine::Json& args) {
   Engine::Json line = Stamp();
   line["event"] = std::string(name);

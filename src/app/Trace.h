@@ -31,6 +31,8 @@ class Trace {
   /// The data folder's files: {"files": {"NAME": contents, ...}}.
   void Files(const Engine::Json& files);
   void Event(std::string_view name, const Engine::Json& args);
+  /// How long a frame's step took in real time: {"frame": F, "t": T, "frameMs": MS}.
+  void FrameTime(double milliseconds);
 
  private:
   void Write(Engine::Json line);

@@ -66,6 +66,7 @@ int RunWindowed(const CommandLine& options) {
   GameSession session;
   if (!session.Start(options, "Loading")) return 1;
   Engine::World& world = session.world();
+  window->SetIcon(world.definition().artFolder / "ui" / "app_icon.svg");
   // Sound only in a window: headless runs stay silent. What the first scene began playing on
   // load carries over to the device.
   Engine::InstallSdlAudio(world);

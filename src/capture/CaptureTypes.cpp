@@ -12,4 +12,5 @@ void RegisterCaptureTypes(Engine::TypeRegistry& types) {
   types.AddComponent<CursorColorManager>();
   types.AddComponent<SwipControlls>();
   types.AddEvent("OnObjectCapture", GameCursor::OnObjectCapture);
+  types.AddEvent("OnLoopNearlyClosed", GameCursor::OnLoopNearlyClosed);
 }

@@ -26,7 +26,8 @@ void GameCursor::Describe(Engine::Fields& fields) {
   fields("TargetCollisionLayer", TargetCollisionLayer)("lineInterval", lineInterval)(
       "lineMaxLength", lineMaxLength, Engine::Clamp<int>{0, kMostLinePoints})(
       "muteIconVibrate", muteIconVibrate)("doubleDamage", doubleDamage)("goldenCUrsor", goldenCUrsor)(
-      "normalCursor", normalCursor)("indicator", indicator);
+      "normalCursor", normalCursor)("indicator", indicator)("nearlyClosedLength", nearlyClosedLength)(
+      "nearlyClosedDistance", nearlyClosedDistance);
   fields.State("linePositions", linePositions);
   fields.State("canDrawLine", canDrawLine);
   fields.State("vibrate", vibrate);
@@ -63,8 +64,14 @@ void GameCursor::Update() {
   switch (touch.phase) {
     case Engine::TouchPhase::Moved:
     case Engine::TouchPhase::Stationary: InputUpdate(touch.position); break;
-    case Engine::TouchPhase::Began: InputStart(); break;
-    case Engine::TouchPhase::Ended: InputEnd(); break;
+    case Engine::TouchPhase::Began:
+      InputStart();
+      StrokeFrom(touch.position);
+      break;
+    case Engine::TouchPhase::Ended:
+      if (NearlyClosed()) OnLoopNearlyClosed.Raise();
+      InputEnd();
+      break;
     case Engine::TouchPhase::Canceled: break;
   }
 }
@@ -127,6 +134,9 @@ void GameCursor::Vibrate() const {
 
 void GameCursor::InputStart() {
   canDrawLine = true;
+  strokeStarted_ = false;
+  strokeClosed_ = false;
+  strokeLength_ = 0.0f;
   if (indicator) indicator->SetActive(true);
   if (auto* sprite = gameObject().GetComponent<Engine::SpriteRenderer>()) {
     sprite->sprite = doubleDamage && doubleDamage->Value() ? goldenCUrsor : normalCursor;
@@ -139,6 +149,13 @@ void GameCursor::InputUpdate(Vector2 screenPosition) {
   const Vector2 cursor = camera ? camera->ScreenToWorldPoint(screenPosition) : screenPosition;
   transform().SetPosition(cursor);
   if (!canDrawLine) return;
+  // The stroke's own course, kept apart from the line (which forgets its oldest points).
+  if (!strokeStarted_) {
+    strokeStarted_ = true;
+    strokeStart_ = strokeEnd_ = cursor;
+  }
+  strokeLength_ += Vector2::Distance(strokeEnd_, cursor);
+  strokeEnd_ = cursor;
 
   if (linePositions.size() >= 3) {
     Engine::RaycastHit2D hit;
@@ -185,7 +202,19 @@ bool GameCursor::CloseLoop(Vector2 cursor) {
   return false;
 }
 
+void GameCursor::StrokeFrom(Vector2 screenPosition) {
+  const Engine::Camera* camera = Engine::Camera::main();
+  strokeStart_ = strokeEnd_ = camera ? camera->ScreenToWorldPoint(screenPosition) : screenPosition;
+  strokeStarted_ = true;
+}
+
+bool GameCursor::NearlyClosed() const {
+  return canDrawLine && strokeStarted_ && !strokeClosed_ && strokeLength_ >= nearlyClosedLength &&
+         Vector2::Distance(strokeStart_, strokeEnd_) <= nearlyClosedDistance;
+}
+
 void GameCursor::ResolveLoop() {
+  strokeClosed_ = true;
   std::vector<ICaptureObject*> caught;
   // A callback may add to the list; those wait for the next loop. Entries are copied, so
   // the list may grow under the pass.

@@ -24,6 +24,9 @@ class GameCursor : public Singleton<GameCursor> {
   using ObjectCapture = Engine::Event<>;
   /// Raised after every closed loop.
   static inline ObjectCapture OnObjectCapture;
+  /// Raised when a lifted stroke came back near where it began without ever crossing
+  /// itself: a loop meant but not closed. What catches is not changed by it.
+  static inline Engine::Event<> OnLoopNearlyClosed;
 
   // Instance(): the single cursor, or nullptr. Its position is the finger's last world position.
 
@@ -36,6 +39,10 @@ class GameCursor : public Singleton<GameCursor> {
   int lineMaxLength = 50;
   /// The most points lineMaxLength may ask for: a line across the whole field many times.
   static constexpr int kMostLinePoints = 1000;
+  /// A stroke is a loop meant but not closed when it is at least this long (world units)
+  /// and ends at most `nearlyClosedDistance` from where it began.
+  float nearlyClosedLength = 6.0f;
+  float nearlyClosedDistance = 1.5f;
   Engine::Handle<Engine::GameObject> muteIconVibrate;
   std::shared_ptr<BoolVariable> doubleDamage;
   std::string goldenCUrsor;
@@ -80,6 +87,10 @@ class GameCursor : public Singleton<GameCursor> {
 
  private:
   bool CloseLoop(Engine::Vector2 cursor);
+  /// The stroke's course begins where the finger went down.
+  void StrokeFrom(Engine::Vector2 screenPosition);
+  /// Whether the stroke ending now came back near its start without closing a loop.
+  bool NearlyClosed() const;
   void ResolveLoop();
   void Vibrate() const;
 
@@ -93,4 +104,10 @@ class GameCursor : public Singleton<GameCursor> {
   };
 
   std::vector<CaptureEntry> captureObjects_;
+  // The stroke being drawn: where it began, how far it went, whether it closed a loop.
+  Engine::Vector2 strokeStart_{};
+  Engine::Vector2 strokeEnd_{};
+  float strokeLength_ = 0.0f;
+  bool strokeStarted_ = false;
+  bool strokeClosed_ = false;
 };

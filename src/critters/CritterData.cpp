@@ -15,7 +15,7 @@ void CritterData::Describe(Engine::Fields& fields) {
       "totalHealthPoints", totalHealthPoints)("movementSpeed", movementSpeed)("animatorSpeed", animatorSpeed)(
       "aggression", aggression)("golden", golden)("critterAnimator", critterAnimator)(
       "censorController", censorController)("additionalTimeOnCapture", additionalTimeOnCapture)(
-      "timeLostOnDamage", timeLostOnDamage);
+      "timeLostOnDamage", timeLostOnDamage)("introText", introText)("introPicture", introPicture);
 }
 
 Critter* CritterData::SpawnBug() {

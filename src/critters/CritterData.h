@@ -46,6 +46,10 @@ class CritterData : public Engine::Asset {
   float additionalTimeOnCapture = 5.0f;
   /// Seconds the endless mode's clock loses when one cuts the line.
   float timeLostOnDamage = 5.0f;
+  /// The card shown the first time the species comes into a game: what it does and how to
+  /// beat it, and the picture it is shown with. A species without a text has no card.
+  std::string introText;
+  std::string introPicture;
 
   /// Takes a free critter of this species from the object pool (or makes one when the pool
   /// has none), initialises it from this asset and switches it on. nullptr, logged, when the

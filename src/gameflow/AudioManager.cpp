@@ -55,6 +55,7 @@ void AudioManager::ToggleMuteMusic() {
   if (Engine::GameObject* icon = muteIconMusic.Get()) icon->SetActive(mutedMusic);
   if (Engine::AudioSource* music = backgroundMusic.Get()) music->SetVolume(mutedMusic ? 0.0f : kMusicVolume);
   Engine::PlayerPrefs::SetInt(kMutedMusicKey, mutedMusic ? 0 : 1);
+  MuteChanged.Raise();
 }
 
 void AudioManager::ToggleMuteSFX() {
@@ -62,6 +63,7 @@ void AudioManager::ToggleMuteSFX() {
   if (Engine::GameObject* icon = muteIconSfx.Get()) icon->SetActive(mutedSfx);
   if (Engine::AudioSource* ambient = backgroundAudio.Get()) ambient->SetVolume(mutedSfx ? 0.0f : kAmbientVolume);
   Engine::PlayerPrefs::SetInt(kMutedSfxKey, mutedSfx ? 0 : 1);
+  MuteChanged.Raise();
 }
 
 void AudioManager::PlayEffect(const Engine::AudioClip& clip) {

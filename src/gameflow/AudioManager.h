@@ -4,6 +4,7 @@
 
 #include "foundations/Singleton.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Event.h"
 #include "platform/core/Handle.h"
 
 namespace Engine {
@@ -32,6 +33,9 @@ class AudioManager : public Singleton<AudioManager> {
   Engine::Handle<Engine::GameObject> muteIconMusic;
   bool mutedSfx = false;
   bool mutedMusic = false;
+  /// Raised after either switch flips (and once each at start-up), so every switch showing
+  /// a mute icon can follow.
+  static inline Engine::Event<> MuteChanged;
   /// The ambient source (0.68 while effects are on) and the music source (0.7 while music is on).
   Engine::Handle<Engine::AudioSource> backgroundAudio;
   Engine::Handle<Engine::AudioSource> backgroundMusic;

@@ -17,12 +17,15 @@
 #include "platform/core/World.h"
 #include "platform/core/reflection/Fields.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/SystemPreferences.h"
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiTween.h"
 #include "services/AdManager.h"
 #include "services/TOSMenu.h"
 #include "services/Wallet.h"
@@ -36,6 +39,8 @@ constexpr float kFlashIntensity = 1.5f;
 constexpr Engine::Color kFlashColour{1, 0, 0, 1};
 constexpr Engine::Vector2 kShakeStrength{0.7f, 0.7f};
 constexpr float kShakeSeconds = 0.2f;
+// How strongly the edges go red, at the height of the gentle feedback.
+constexpr float kVignetteAlpha = 0.75f;
 
 Engine::TweenSettings Eased(float seconds) {
   Engine::TweenSettings s;
@@ -48,7 +53,8 @@ Engine::TweenSettings Eased(float seconds) {
 void GameManager::Describe(Engine::Fields& fields) {
   fields("healthImages", healthImages)("rnActiveText", rnActiveText)("reinforcedNetButton", reinforcedNetButton)(
       "reinforcedNet", reinforcedNet)("sceneBackgroundRenderer", sceneBackgroundRenderer)(
-      "sceneForegroundRenderer", sceneForegroundRenderer)("tutScreen", tutScreen)("noAdsObject", noAdsObject);
+      "sceneForegroundRenderer", sceneForegroundRenderer)("tutScreen", tutScreen)("noAdsObject", noAdsObject)(
+      "damageVignette", damageVignette);
   fields.State("currentMode", currentMode);
   fields.State("currentPlayerLives", currentPlayerLives_);
   fields.State("reinforcedNetEnabled", reinforcedNetEnabled);
@@ -59,6 +65,7 @@ void GameManager::Describe(Engine::Fields& fields) {
   fields.Operation("ResetHealth", &GameManager::ResetHealth);
   fields.Operation("TakeDamage", &GameManager::TakeDamage);
   fields.Operation("ClearActiveCritters", &GameManager::ClearActiveCritters);
+  fields.Operation("ClearField", &GameManager::ClearField);
   fields.Operation("StartInfiniteMode", &GameManager::StartInfiniteMode);
   fields.Operation("StopInfiniteMode", &GameManager::StopInfiniteMode);
   fields.Operation("GiveUp", &GameManager::GiveUp);
@@ -99,6 +106,7 @@ void GameManager::StartAdverts() {
 void GameManager::ResetHealth() {
   const bool reinforced = reinforcedNetEnabled;
   currentPlayerLives_ = reinforced ? reinforcedPlayerLives : totalPlayerLives;
+  startingPlayerLives_ = currentPlayerLives_;
   for (std::size_t i = 0; i < healthImages.size(); ++i) {
     Engine::GameObject* image = healthImages[i].Get();
     if (!image) continue;
@@ -140,7 +148,48 @@ Engine::Light2D* GameManager::FlashLight() {
   return nullptr;
 }
 
+bool GameManager::ReduceFlashing() {
+  if (Engine::PlayerPrefs::HasKey(kReduceFlashingKey)) return Engine::PlayerPrefs::GetInt(kReduceFlashingKey) > 0;
+  return Engine::SystemPreferences::ReduceMotion();
+}
+
 void GameManager::FlashAndShake() {
+  if (ReduceFlashing() && damageVignette) {
+    FlashVignette();
+  } else {
+    FlashLightRed();
+  }
+  if (Engine::GameObject* camera = mainCamera.Get()) {
+    // Around where the camera rests, not where a shake still running has pushed it.
+    cameraShake_.Cancel();
+    cameraShake_ = Engine::Tween::Shake(camera->transform(), kShakeStrength, kShakeSeconds);
+  }
+}
+
+void GameManager::FlashVignette() {
+  Engine::Image* vignette = damageVignette.Get();
+  if (!vignette) return;
+  // Red creeping in from the edges and out again, as long as the flash would last; the
+  // middle of the field, where the player looks, never changes.
+  vignette->gameObject().SetActive(true);
+  vignetteFade_.Stop();
+  vignette->color = {kFlashColour.r, kFlashColour.g, kFlashColour.b, 0.0f};
+  const Engine::Handle<Engine::Image> image = damageVignette;
+  Engine::TweenSettings in = Eased(kFlashSeconds);
+  in.onComplete = [image, self = handleAs<GameManager>()] {
+    Engine::Image* shown = image.Get();
+    if (!shown) return;
+    Engine::TweenSettings out = Eased(kFlashSeconds);
+    out.onComplete = [image] {
+      if (Engine::Image* faded = image.Get()) faded->gameObject().SetActive(false);
+    };
+    auto back = Engine::UiTween::Colour(*shown, {kFlashColour.r, kFlashColour.g, kFlashColour.b, 0.0f}, out);
+    if (GameManager* game = self.Get()) game->vignetteFade_ = back;
+  };
+  vignetteFade_ = Engine::UiTween::Colour(*vignette, {kFlashColour.r, kFlashColour.g, kFlashColour.b, kVignetteAlpha}, in);
+}
+
+void GameManager::FlashLightRed() {
   Engine::Light2D* light = flashLight_.Get();
   const bool flashing = light && (flashIntensity_.running() || flashColour_.running());
   if (!flashing) {
@@ -177,11 +226,6 @@ void GameManager::FlashAndShake() {
     flashColour_ = Engine::Tween::Colour(*light, "color", getColour, setColour,
                                          {kFlashColour.r, kFlashColour.g, kFlashColour.b, restColour.a}, red);
   }
-  if (Engine::GameObject* camera = mainCamera.Get()) {
-    // Around where the camera rests, not where a shake still running has pushed it.
-    cameraShake_.Cancel();
-    cameraShake_ = Engine::Tween::Shake(camera->transform(), kShakeStrength, kShakeSeconds);
-  }
 }
 
 // Critters.
@@ -197,6 +241,7 @@ void GameManager::AssignBugsToCursor(const std::vector<Critter*>& bugList) {
   for (Critter* c : bugList) {
     if (c) activeCritterList.push_back(c->handleAs<Critter>());
   }
+  CrittersJoined.Raise();
 }
 
 void GameManager::AddNewActiveCritter(Critter* critter) {
@@ -207,6 +252,7 @@ void GameManager::AddNewActiveCritter(Critter* critter) {
 
 void GameManager::AddNewActiveCritter(const std::vector<Critter*>& critters) {
   for (Critter* c : critters) AddNewActiveCritter(c);
+  CrittersJoined.Raise();
 }
 
 void GameManager::RemoveFromActiveCritterList(Critter* critter) {
@@ -237,13 +283,18 @@ void GameManager::ClearActiveCritters() {
   lastCrittersCaughtList = {};
 }
 
+void GameManager::ClearField() {
+  ClearActiveCritters();
+  LevelManager::ClearArtifacts.Raise();
+}
+
 // Modes.
 
 void GameManager::GiveUp() {
   if (currentMode == GameModes::levels) {
-    if (LevelManager* levels = LevelManager::Instance()) levels->End(true);
+    if (LevelManager* levels = LevelManager::Instance()) levels->GiveUp();
   } else if (currentMode == GameModes::Infinite) {
-    if (InfiniteModeManager* mode = InfiniteModeManager::Instance()) mode->End(false);
+    if (InfiniteModeManager* mode = InfiniteModeManager::Instance()) mode->GiveUp();
   }
 }
 

@@ -14,6 +14,7 @@ namespace Engine {
 class GameObject;
 class Light2D;
 class Button;
+class Image;
 class SpriteRenderer;
 }  // namespace Engine
 
@@ -40,6 +41,9 @@ class GameManager : public Singleton<GameManager> {
   static inline OnNoHealthDelegate NoHealthDelegate;
   /// Raised on every life lost, in every mode.
   static inline OnHealthLostDelegate HealthLostDelegate;
+  /// Raised when critters come into play (a level begun, an endless run's next group), once
+  /// they are on the active list.
+  static inline Engine::Event<> CrittersJoined;
 
   /// Lives without the reinforced net, and with it.
   static constexpr int totalPlayerLives = 3;
@@ -53,6 +57,8 @@ class GameManager : public Singleton<GameManager> {
   std::vector<std::shared_ptr<CritterData>> lastCrittersCaughtList;
   bool reinforcedNetEnabled = false;
   int currentPlayerLives() const { return currentPlayerLives_; }
+  /// The lives the game being played (or the last one) started with: 3, or 5 with the net.
+  int startingPlayerLives() const { return startingPlayerLives_; }
 
   // Settings.
   /// The health images, index 0 first; five are expected.
@@ -64,6 +70,12 @@ class GameManager : public Singleton<GameManager> {
   Engine::Handle<Engine::SpriteRenderer> sceneBackgroundRenderer;
   Engine::Handle<Engine::SpriteRenderer> sceneForegroundRenderer;
   Engine::Handle<Engine::GameObject> tutScreen;
+  /// The gentle damage feedback: a picture red at the screen's edges, faded in and out over
+  /// the field in place of the red flash while flashing is reduced.
+  Engine::Handle<Engine::Image> damageVignette;
+  /// The preference that reduces flashing (1 on, 0 off); without it, the desktop's choice.
+  static constexpr const char* kReduceFlashingKey = "reduceFlashing";
+  static bool ReduceFlashing();
   /// The no-adverts unlock handed to the advert manager.
   std::shared_ptr<BoolPurchaseObject> noAdsObject;
 
@@ -84,13 +96,15 @@ class GameManager : public Singleton<GameManager> {
   int GetActiveCritterCount() const;
   /// Switches every active critter off and empties the level's and the game's lists.
   void ClearActiveCritters();
+  /// A game over and left: its critters off the field and its webs and fire gone.
+  void ClearField();
   const std::vector<std::shared_ptr<CritterData>>& GetLastCrittersCaught() const { return lastCrittersCaughtList; }
 
   // Modes.
   void StartInfiniteMode();
   void StopInfiniteMode() { currentMode = GameModes::None; }
-  /// The in-game back button: a level is lost, an endless run ends with its time; in the
-  /// menus nothing happens.
+  /// The player leaves the game being played (the pause panel's confirmed "Give up"): a
+  /// level ends given up, an endless run ends with its time; in the menus nothing happens.
   void GiveUp();
 
   // Reinforced net.
@@ -108,11 +122,14 @@ class GameManager : public Singleton<GameManager> {
 
  private:
   void FlashAndShake();
+  void FlashLightRed();
+  void FlashVignette();
   Engine::Light2D* FlashLight();
 
   void StartAdverts();
 
   int currentPlayerLives_ = 0;
+  int startingPlayerLives_ = totalPlayerLives;
   Engine::Subscription termsAccepted_;  // waits for the terms when they were not yet accepted
   // The flash of a lost life, and the light's look to return to.
   Engine::Handle<Engine::Light2D> flashLight_;
@@ -121,4 +138,5 @@ class GameManager : public Singleton<GameManager> {
   Engine::TweenHandle flashIntensity_;
   Engine::TweenHandle flashColour_;
   Engine::TweenHandle cameraShake_;
+  Engine::TweenHandle vignetteFade_;
 };

@@ -7,7 +7,11 @@
 #include "gameflow/LevelScriptableObject.h"
 #include "gameflow/LightManager.h"
 #include "gameflow/LightTweenScript.h"
+#include "gameflow/LoopHint.h"
 #include "gameflow/MusicManager.h"
+#include "gameflow/MuteSwitch.h"
+#include "gameflow/NewCritterCard.h"
+#include "gameflow/PauseMenu.h"
 #include "gameflow/PowerupManager.h"
 #include "platform/core/reflection/TypeRegistry.h"
 
@@ -21,9 +25,14 @@ void RegisterGameflowTypes(Engine::TypeRegistry& types) {
   types.AddComponent<InfiniteModeManager>();
   types.AddComponent<InfiniteModeMenu>();
   types.AddComponent<PowerupManager>();
+  types.AddComponent<PauseMenu>();
+  types.AddComponent<MuteSwitch>();
+  types.AddComponent<NewCritterCard>();
+  types.AddComponent<LoopHint>();
   types.AddAsset<LevelScriptableObject>();
   types.AddEvent("HealthLostDelegate", GameManager::HealthLostDelegate);
   types.AddEvent("NoHealthDelegate", GameManager::NoHealthDelegate);
+  types.AddEvent("CrittersJoined", GameManager::CrittersJoined);
   types.AddEvent("levelEnd", LevelManager::levelEnd);
   types.AddEvent("ClearArtifacts", LevelManager::ClearArtifacts);
   types.AddEvent("infiniteEnd", InfiniteModeManager::infiniteEnd);

@@ -7,6 +7,7 @@
 #include "critters/Critter.h"
 #include "critters/CritterData.h"
 #include "foundations/utilities/ShapeUtilities.h"
+#include "foundations/utilities/TimeText.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelScriptableObject.h"
 #include "platform/core/GameObject.h"
@@ -21,18 +22,11 @@
 
 using Engine::Vector2;
 
-namespace {
-std::string TwoDecimals(float seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(seconds));
-  return text;
-}
-}  // namespace
-
 void InfiniteModeManager::Describe(Engine::Fields& fields) {
   fields("spawnableLevels", spawnableLevels)("selectionPoolSize", selectionPoolSize)(
       "crittersCapIncrement", crittersCapIncrement)("levelIncrease", levelIncrease)("timeText", timeText)(
-      "remainingTimeText", remainingTimeText)("onGameOver", onGameOver)("leaderboardID", leaderboardID);
+      "remainingTimeText", remainingTimeText)("gameOverTitle", gameOverTitle)("onGameOver", onGameOver)(
+      "leaderboardID", leaderboardID);
   fields.State("totalCrittersCaptured", totalCrittersCaptured);
   fields.State("remainingTime", remainingTime);
   fields.State("playerLiveTime", playerLiveTime);
@@ -40,6 +34,7 @@ void InfiniteModeManager::Describe(Engine::Fields& fields) {
   fields.State("running", enabled());
   fields.Operation("Begin", &InfiniteModeManager::Begin);
   fields.Operation("End", &InfiniteModeManager::End);
+  fields.Operation("GiveUp", &InfiniteModeManager::GiveUp);
   fields.Operation("SetNextBackground", &InfiniteModeManager::SetNextBackground);
 }
 
@@ -49,7 +44,16 @@ void InfiniteModeManager::Awake() {
   ListenForLife(Critter::critterCaptureDelegate, &InfiniteModeManager::OnCritterCaptured);
   ListenForLife(Critter::critterDealDamageDelegate, &InfiniteModeManager::OnTakeDamage);
   BuildPicker(0);
+  ShowClock(false);
   SetEnabled(false);
+}
+
+void InfiniteModeManager::ShowClock(bool on) {
+  // The clock belongs to a run: levels, and the screens after a run, never show it.
+  if (Engine::Text* text = remainingTimeText.Get()) {
+    if (on) text->text = TimeText::Seconds(remainingTime);
+    text->gameObject().SetActive(on);
+  }
 }
 
 void InfiniteModeManager::BuildPicker(int start) {
@@ -78,6 +82,7 @@ void InfiniteModeManager::Begin() {
   if (GameCursor* cursor = GameCursor::Instance()) cursor->ResetActivateCursor();
   remainingTime = beginningTimeRemaining;
   totalCrittersCaptured = 0;
+  ShowClock(true);
   SpawnNextLevel();
   SetEnabled(true);
 }
@@ -85,7 +90,7 @@ void InfiniteModeManager::Begin() {
 void InfiniteModeManager::Update() {
   playerLiveTime += Engine::Time::deltaTime();
   remainingTime -= Engine::Time::deltaTime();
-  if (Engine::Text* text = remainingTimeText.Get()) text->text = TwoDecimals(remainingTime);
+  if (Engine::Text* text = remainingTimeText.Get()) text->text = TimeText::Seconds(remainingTime);
   if (GameManager* game = GameManager::Instance(); game && game->GetActiveCritterCount() == 0) SpawnNextLevel();
   if (remainingTime < 0.0f) {
     End(false);
@@ -132,12 +137,21 @@ void InfiniteModeManager::End(bool /*didPlayerDie*/) {
   GameManager* game = GameManager::Instance();
   if (game) game->currentMode = GameModes::None;
   if (GameCursor* cursor = GameCursor::Instance()) cursor->DeactivateCursor();
-  if (Engine::Text* text = timeText.Get()) text->text = "Time: " + TwoDecimals(playerLiveTime);
+  ShowClock(false);
+  if (Engine::Text* text = timeText.Get()) text->text = "Time: " + TimeText::Seconds(playerLiveTime);
+  if (Engine::Text* title = gameOverTitle.Get()) title->text = givingUp_ ? "Run given up" : "Time's up!";
   onGameOver.Invoke();
   LeaderboardManager::SubmitScore(LeaderboardManager::MillisecondsScore(playerLiveTime), leaderboardID);
   if (game) game->StopInfiniteMode();
   SetEnabled(false);
   if (!infiniteEnd.Empty()) infiniteEnd.Raise(playerLiveTime);
+}
+
+void InfiniteModeManager::GiveUp() {
+  if (!enabled()) return;  // no run is on
+  givingUp_ = true;
+  End(false);
+  givingUp_ = false;
 }
 
 void InfiniteModeManager::SetNextBackground() {
@@ -146,6 +160,8 @@ void InfiniteModeManager::SetNextBackground() {
   GameManager* game = GameManager::Instance();
   if (!level || !*level || !game) return;
   if (Engine::SpriteRenderer* ground = game->sceneBackgroundRenderer.Get()) ground->sprite = (*level)->levelBackground;
+  // The frame that goes with that ground, not the one of whatever was played last.
+  if (Engine::SpriteRenderer* frame = game->sceneForegroundRenderer.Get()) frame->sprite = (*level)->levelForeground;
 }
 
 // ---- InfiniteModeMenu ------------------------------------------------------------------
@@ -169,6 +185,6 @@ void InfiniteModeMenu::OnEnable() {
     InfiniteModeMenu* self = alive.Get();
     Engine::Text* text = self ? self->ScoreText.Get() : nullptr;
     if (!text) return;
-    text->text = score < 1 ? std::string("Not set") : std::to_string(score);
+    text->text = score < 1 ? std::string("Not set") : TimeText::Milliseconds(score);
   });
 }

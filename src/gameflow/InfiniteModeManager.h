@@ -40,6 +40,8 @@ class InfiniteModeManager : public Singleton<InfiniteModeManager> {
   int levelIncrease = 3;          // setting
   Engine::Handle<Engine::Text> timeText;           // setting: the game-over time
   Engine::Handle<Engine::Text> remainingTimeText;  // setting: the running clock
+  /// Setting: the game-over panel's title, which says how the run ended.
+  Engine::Handle<Engine::Text> gameOverTitle;
   Engine::Hook onGameOver;                          // setting
   float remainingTime = 0.0f;
   float playerLiveTime = 0.0f;
@@ -48,6 +50,9 @@ class InfiniteModeManager : public Singleton<InfiniteModeManager> {
 
   void Begin();
   void End(bool didPlayerDie);
+  /// The player leaves the run: it ends now, with the time survived so far as its score,
+  /// and the game-over panel says it was given up. Outside a run nothing happens.
+  void GiveUp();
   /// Draws the next level and shows its ground behind the endless menu.
   void SetNextBackground();
   /// The first index of the window the level draws come from now.
@@ -61,12 +66,15 @@ class InfiniteModeManager : public Singleton<InfiniteModeManager> {
 
  private:
   void SpawnNextLevel();
+  /// Shows the running clock (with the time left) or hides it.
+  void ShowClock(bool on);
   void BuildPicker(int start);
   void OnCritterCaptured(Critter* critter);
   void OnTakeDamage(Critter* critter);
 
   std::optional<ProbabilityUtils::Picker<std::shared_ptr<LevelScriptableObject>>> levelPicker_;
   int windowStart_ = 0;
+  bool givingUp_ = false;  // the run ending now was given up
 };
 
 /// The endless mode's menu: the player's best time from the leaderboard, and a new ground

@@ -34,7 +34,8 @@ GameCursor* Cursor() { return GameCursor::Instance(); }
 
 void LevelManager::Describe(Engine::Fields& fields) {
   fields("levels", levels)("levelSelectPanel", levelSelectPanel)("levelGameplayPanel", levelGameplayPanel)(
-      "onGameWin", onGameWin)("onGameLose", onGameLose)("onGameBegin", onGameBegin)("doubleDamage", doubleDamage)(
+      "onGameWin", onGameWin)("onGameLose", onGameLose)("onGameBegin", onGameBegin)("onGameGiveUp", onGameGiveUp)(
+      "doubleDamage", doubleDamage)(
       "reinforcedNet", reinforcedNet)("rnButton", rnButton)("rbActiveText", rbActiveText);
   fields.State("currentLevelNumber", currentLevelNumber);
   fields.State("maxPlayableLevel", maxPlayableLevel);
@@ -45,6 +46,7 @@ void LevelManager::Describe(Engine::Fields& fields) {
   fields.Operation("SetupLevel", &LevelManager::SetupLevel);
   fields.Operation("Begin", &LevelManager::Begin);
   fields.Operation("End", &LevelManager::End);
+  fields.Operation("GiveUp", &LevelManager::GiveUp);
   fields.Operation("PlayNextLevel", &LevelManager::PlayNextLevel);
   fields.Operation("RetryLevel", &LevelManager::RetryLevel);
   fields.Operation("ContinueLevel", &LevelManager::ContinueLevel);
@@ -147,13 +149,14 @@ void LevelManager::End(bool didPlayerDie) {
 
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", levelRunTime);
-  Engine::Log::Info("Level " + std::to_string(currentLevelNumber + 1) + (didPlayerDie ? " lost" : " won") + " after " +
-                    seconds + " s");
+  Engine::Log::Info("Level " + std::to_string(currentLevelNumber + 1) +
+                    (givingUp_ ? " given up" : didPlayerDie ? " lost" : " won") + " after " + seconds + " s");
   levelEnd.Raise(currentLevelNumber, didPlayerDie);
   // The level won and its catches are saved as one: a crash in between loses neither.
   DataSaveLoad::SaveTogether together;
   if (didPlayerDie) {
-    onGameLose.Invoke();
+    if (givingUp_) onGameGiveUp.Invoke();
+    else onGameLose.Invoke();
     if (GameCursor* cursor = Cursor()) cursor->DeactivateCursor();
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
       analytics->LevelEnd(static_cast<std::uint8_t>(currentLevelNumber), false, levelRunTime);
@@ -168,6 +171,13 @@ void LevelManager::End(bool didPlayerDie) {
   // The catches of the level, and of any endless run since the last level, are kept.
   Statistics::Save();
   if (GameCursor* cursor = Cursor()) cursor->DeactivateCursor();
+}
+
+void LevelManager::GiveUp() {
+  if (!enabled()) return;  // no level is being played
+  givingUp_ = true;
+  End(true);
+  givingUp_ = false;
 }
 
 void LevelManager::SaveProgress() {

@@ -51,6 +51,8 @@ class LevelManager : public Singleton<LevelManager> {
   Engine::Hook onGameWin;
   Engine::Hook onGameLose;
   Engine::Hook onGameBegin;
+  /// Raised when the player gives a level up (instead of onGameLose).
+  Engine::Hook onGameGiveUp;
   std::shared_ptr<BoolVariable> doubleDamage;
   std::shared_ptr<BoolVariable> reinforcedNet;
   Engine::Handle<Engine::Button> rnButton;
@@ -69,6 +71,10 @@ class LevelManager : public Singleton<LevelManager> {
   /// Starts the level set up last.
   void Begin();
   void End(bool didPlayerDie);
+  /// The player leaves the level being played: it ends as not won, its powerups spent, and
+  /// onGameGiveUp shows that it was given up (no lost panel, no failure sound). Outside a
+  /// level nothing happens.
+  void GiveUp();
   void PlayNextLevel();
   void RetryLevel();
   /// Spends a continue credit to play on in the level just lost: lives back, the critters
@@ -99,4 +105,5 @@ class LevelManager : public Singleton<LevelManager> {
   void SaveProgress();
 
   Engine::Subscription noHealth_;  // while a level is played
+  bool givingUp_ = false;          // the level ending now was given up
 };

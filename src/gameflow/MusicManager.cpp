@@ -24,6 +24,13 @@ void MusicManager::Start() {
   if (!musicClips.empty() && aSource) player = StartRoutine(PlayMusic());
 }
 
+void MusicManager::PlayNow() {
+  Engine::AudioSource* source = aSource.Get();
+  if (!source || musicClips.empty() || source->isPlaying()) return;
+  StopRoutine(player);
+  player = StartRoutine(PlayMusic());
+}
+
 Engine::Routine MusicManager::PlayMusic() {
   for (;;) {
     const auto& clip = musicClips[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(musicClips.size())))];
@@ -33,7 +40,8 @@ Engine::Routine MusicManager::PlayMusic() {
     source->loop = false;
     source->Play();
     const float length = clip.length();
-    auto wait = Engine::WaitSeconds(length > 0.0f ? length : kShortestWait);
+    // The clip plays in real time, paused game or not: the next follows when it has ended.
+    auto wait = Engine::WaitRealSeconds(length > 0.0f ? length : kShortestWait);
     co_await wait;
   }
 }

@@ -22,6 +22,10 @@ class MusicManager : public Engine::Component {
   std::vector<Engine::AudioClip> musicClips;
   Engine::RoutineHandle player;
 
+  /// Makes sure music is heard now: a piece already playing goes on, otherwise the shuffle
+  /// starts over with a new piece.
+  void PlayNow();
+
   void Describe(Engine::Fields& fields) override;
 
  protected:

@@ -1,7 +1,6 @@
 #include "interface/LeaderboardScreen.h"
 
-#include <cstdio>
-
+#include "foundations/utilities/TimeText.h"
 #include "platform/core/reflection/Fields.h"
 #include "platform/services/GameServices.h"
 #include "platform/ui/Text.h"
@@ -11,11 +10,7 @@ void LeaderboardScreen::Describe(Engine::Fields& fields) {
   fields.Operation("ShowLeaderboard", &LeaderboardScreen::ShowLeaderboard);
 }
 
-std::string LeaderboardScreen::ScoreText(std::int64_t milliseconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(milliseconds) / 1000.0);
-  return text;
-}
+std::string LeaderboardScreen::ScoreText(std::int64_t milliseconds) { return TimeText::Milliseconds(milliseconds); }
 
 void LeaderboardScreen::Fill(const std::vector<std::string>& lines, const std::string& player, const std::string& status) {
   for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "platform/render/Art.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 
@@ -106,8 +107,14 @@ void ScrollingBackground::loadChildObjects(ScrollObject& layer) {
     // A flat engine has no depth to keep: the tiles draw in their layer's sorting order.
     tile->transform().SetPosition({step * static_cast<float>(i), y});
   }
-  // Only the tiles show the layer's picture now.
+  // Only the tiles show the layer's picture now: the layer's own light goes, and a drawer of
+  // the same picture on it stops drawing, or it would stand still under the moving tiles
+  // and show every shape twice.
+  const std::string picture = light->sprite;
   Engine::Destroy(light);
+  for (Engine::SpriteRenderer* drawer : object->GetComponents<Engine::SpriteRenderer>()) {
+    if (drawer->sprite == picture) drawer->SetEnabled(false);
+  }
 }
 
 void ScrollingBackground::Update() {

@@ -18,6 +18,8 @@ Engine::TweenSettings Slide(float seconds, Engine::EaseKind ease) {
   Engine::TweenSettings s;
   s.duration = seconds;
   s.ease = ease;
+  // The interface moves in real time: a paused game still slides its pause panel in.
+  s.time = Engine::TweenTime::Real;
   return s;
 }
 

@@ -38,6 +38,8 @@ class UIPanelTween : public Engine::Component {
   void OnHideEventCall(UIPanelTween* source);
   void DisableDisplayObject();
   void StopTween();
+  /// Sliding out: the panel is still drawn but has been left.
+  bool hiding() const { return hideTween_.running(); }
 
   void Describe(Engine::Fields& fields) override;
 

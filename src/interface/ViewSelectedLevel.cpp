@@ -1,20 +1,24 @@
 #include "interface/ViewSelectedLevel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gameflow/LevelManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/core/reflection/Fields.h"
 #include "platform/ui/Text.h"
 
 void ViewSelectedLevel::Describe(Engine::Fields& fields) {
-  fields("text", text);
+  fields("text", text)("nextButton", nextButton)("nextLock", nextLock);
   fields.State("level", level);
   fields.State("previousMaxLevel", previousMaxLevel);
   fields.Operation("IncrementLevel", &ViewSelectedLevel::IncrementLevel);
   fields.Operation("DecrementLevel", &ViewSelectedLevel::DecrementLevel);
   fields.Operation("StartSelectedLevel", &ViewSelectedLevel::StartSelectedLevel);
   fields.Operation("StartNextLevel", &ViewSelectedLevel::StartNextLevel);
+  fields.Operation("ShowHighestLevel", &ViewSelectedLevel::ShowHighestLevel);
   fields.Operation("GetTouchInput", &ViewSelectedLevel::GetTouchInput);
 }
 
@@ -47,6 +51,26 @@ void ViewSelectedLevel::RenderCritters(int levelNo) {
 
 void ViewSelectedLevel::UpdateLevelText(int levelNumber) {
   if (Engine::Text* caption = text.Get()) caption->text = "Level " + std::to_string(levelNumber + 1);
+  UpdateNextArrow();
+}
+
+void ViewSelectedLevel::UpdateNextArrow() {
+  const LevelManager* lm = LevelManager::Instance();
+  const bool hasNext = level < LevelCount() - 1;
+  const bool unlocked = lm && level < lm->maxPlayableLevel;
+  if (Engine::Button* next = nextButton.Get()) next->interactable = hasNext && unlocked;
+  if (Engine::GameObject* lock = nextLock.Get()) lock->SetActive(hasNext && !unlocked);
+}
+
+void ViewSelectedLevel::ShowHighestLevel() {
+  const LevelManager* lm = LevelManager::Instance();
+  if (!lm) return;
+  level = std::max(0, std::min(lm->maxPlayableLevel, LevelCount() - 1));
+  // Shown at once when the screen is up; otherwise its switching on shows it.
+  if (isActiveAndEnabled()) {
+    RenderCritters(level);
+    UpdateLevelText(level);
+  }
 }
 
 void ViewSelectedLevel::IncrementLevel() {

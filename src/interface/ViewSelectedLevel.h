@@ -5,6 +5,8 @@
 #include "platform/core/Vector2.h"
 
 namespace Engine {
+class Button;
+class GameObject;
 class Text;
 }
 
@@ -19,6 +21,10 @@ class ViewSelectedLevel : public Engine::Component {
   /// The level shown, from 0.
   int level = 0;
   Engine::Handle<Engine::Text> text;  // setting: the caption
+  /// Settings: the next arrow, and the lock shown on it while the next level is not yet won
+  /// into (the arrow then does nothing). At the last level there is no next at all.
+  Engine::Handle<Engine::Button> nextButton;
+  Engine::Handle<Engine::GameObject> nextLock;
   /// The highest playable level when the screen was last shown.
   int previousMaxLevel = 0;
 
@@ -26,6 +32,8 @@ class ViewSelectedLevel : public Engine::Component {
   void DecrementLevel();
   void StartSelectedLevel();
   void StartNextLevel();
+  /// The screen opens on the highest unlocked level (the main menu's Play asks for it).
+  void ShowHighestLevel();
   /// Logs the swipe it is given; browsing is by the buttons.
   void GetTouchInput(Engine::Vector2 input);
 
@@ -37,6 +45,7 @@ class ViewSelectedLevel : public Engine::Component {
 
  private:
   void UpdateLevelText(int levelNumber);
+  void UpdateNextArrow();
   void RenderCritters(int levelNo);
   static int LevelCount();
 };

@@ -41,7 +41,9 @@ TEST(EndlessScenarioTest, AnUntouchedRunEndsAfterTenSecondsAndItsBestTimeIsReadB
   ASSERT_EQ(next.exitCode, 0) << next.raw;
   const std::string best = LabelText(next, "/Canvas/Panels/Endless/Card/Best");
   ASSERT_FALSE(best.empty());
-  EXPECT_NEAR(std::stoi(best), 10000, 17) << "milliseconds, give or take a frame";
+  // The stored milliseconds, shown in seconds as every time is, give or take a frame.
+  EXPECT_NEAR(std::stod(best), 10.0, 0.02) << best;
+  EXPECT_TRUE(best.ends_with(" s")) << best;
   std::filesystem::remove_all(data);
 }
 

@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/AppFolders.h"
+#include "platform/net/NetworkClock.h"
 #include "platform/services/FolderGameServices.h"
 
 namespace {
@@ -54,6 +55,19 @@ TEST(GameSessionTest, TheSessionGetsTheFolderServicesUnlessToldNoneAndTheClockAn
     auto* services = dynamic_cast<Engine::FolderGameServices*>(Engine::GameServicesOf(started.session.world()));
     ASSERT_NE(services, nullptr);
     EXPECT_EQ(services->folder(), "/tmp/critterloop-elsewhere");
+  }
+}
+
+// A headless run keeps to the device clock unless a time server is given, so that it
+// replays from --now and never asks the network on its own.
+TEST(GameSessionTest, AHeadlessSessionAsksTheTimeServerItIsGivenAndNoneByDefault) {
+  {
+    StartedSession started({});
+    EXPECT_FALSE(started.session.world().Service<Engine::NetworkClock>().server());
+  }
+  {
+    StartedSession started({"--time-server", "127.0.0.1:12323"});
+    EXPECT_EQ(started.session.world().Service<Engine::NetworkClock>().server(), (Engine::TimeServer{"127.0.0.1", 12323}));
   }
 }
 

@@ -131,6 +131,26 @@ TEST(HeadlessRunnerTest, ThePanelsScenarioSlidesAPanelInClicksAndSwitchesTheMood
   EXPECT_EQ(shownMood, 1) << "night";
 }
 
+TEST(HeadlessRunnerTest, ABriskLoopLetGoWithItsClosingPointCatchesTheTarget) {
+  // A loop round the Playground's target whose last point, the one that closes it, comes in
+  // the same frame as the lift: a quick loop let go at once.
+  const ProgramRun run =
+      RunProgram("--headless --scene Playground --frames 40 --script " + kScenarios + "brisk_loop.json --trace -");
+  ASSERT_EQ(run.exitCode, 0) << run.raw;
+  EXPECT_TRUE(run.Has("Target B caught (1)")) << run.raw;
+}
+
+TEST(HeadlessRunnerTest, LeavingFromTheMainMenuEndsTheProgramInOrder) {
+  // Escape on the main menu asks, and yes ends the run there, as a closed window does.
+  const ProgramRun run = RunProgram("--headless --scene Main --frames 300 --services none --script " + kScenarios +
+                                    "quit_from_menu.json --trace -");
+  ASSERT_EQ(run.exitCode, 0) << run.raw;
+  EXPECT_TRUE(run.Has("The player left the game")) << run.raw;
+  int last = 0;
+  for (const auto& line : run.lines) last = std::max(last, line.value("frame", 0));
+  EXPECT_LT(last, 20) << "the run ended when the player left, not after its 300 frames";
+}
+
 TEST(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameTrace) {
   const std::string args = "--headless --scene Sandbox --frames 3 --seed 7 --script " + kScenarios + "sandbox.json --trace -";
   EXPECT_EQ(RunProgram(args).raw, RunProgram(args).raw);

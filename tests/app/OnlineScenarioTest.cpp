@@ -65,7 +65,8 @@ TEST(OnlineScenarioTest, APlayerContinuesOnAnotherMachineAndSharesTheBestTimesWi
   EXPECT_EQ(LabelText(second, "/Canvas/Panels/Menu/Gems/Count"), "75 gems");
   const std::string best = LabelText(second, "/Canvas/Panels/Endless/Card/Best");
   ASSERT_FALSE(best.empty());
-  EXPECT_NEAR(std::stoi(best), 10000, 17) << "the first machine's endless time, give or take a frame";
+  // Seconds with two decimals, as every time is shown.
+  EXPECT_NEAR(std::stod(best), 10.0, 0.017) << "the first machine's endless time, give or take a frame";
   // Both ran ten seconds out untouched: the same time, the same rank, by name.
   EXPECT_EQ(LabelText(second, "/Canvas/Panels/Leaderboard/Card/Rows/Row 0").substr(0, 6), "1. ana");
   EXPECT_EQ(LabelText(second, "/Canvas/Panels/Leaderboard/Card/Rows/Row 1").substr(0, 5), "1. cy");

@@ -36,6 +36,8 @@ TEST(ScriptTest, EachBadActionIsOneErrorNamingItsFieldAndTheGoodOnesStillRun) {
       {R"({"stroke": []})", "action 1: field \"stroke\": expected a list of points [[x, y], ...], got an empty list"},
       {R"({"stroke": [[0, 0], "up"]})", "action 1: field \"stroke[1]\": expected a point [x, y]"},
       {R"({"spawn": 3})", "action 1: field \"spawn\": expected an object description, got the number 3"},
+      {R"({"key": "Enter"})", "action 1: field \"key\": expected one of \"Space\" \"Escape\" \"P\", got the string \"Enter\""},
+      {R"({"focus": "lost"})", "action 1: field \"focus\": expected true or false, got the string \"lost\""},
       {R"({"jump": 1})", "action 1: unknown action"},
       {R"({"services": true})", "action 1: field \"services\": expected an object such as {\"signIn\": true}, got true"},
       {R"({"services": {}})", "action 1: field \"services\": expected one of \"fail\", \"delayFrames\", \"signIn\""},
@@ -103,24 +105,41 @@ TEST(ScriptTest, AServicesActionSaysWhichOperationsItControlsAndHow) {
 }
 
 TEST(ScriptTest, AStrokeIsAFingerDownThenOneMoveAFrameThenUpAFrameLater) {
+  const auto steps = [](const char* stroke) {
+    LogCapture log;
+    const Script script = Script::FromJson(Json::parse(std::string(R"({"actions": [)") + stroke + "]}"), "test.json");
+    EXPECT_TRUE(log.lines().empty());
+    std::vector<std::string> out;
+    for (const ScriptAction& a : script.actions()) {
+      if (a.kind == ScriptAction::Kind::WaitFrames) {
+        out.push_back("wait " + std::to_string(a.frames));
+      } else {
+        EXPECT_EQ(a.kind, ScriptAction::Kind::Touch);
+        EXPECT_EQ(a.finger, 2);
+        EXPECT_TRUE(a.world);
+        out.push_back(a.phase + " " + std::to_string(static_cast<int>(a.at.x)));
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(steps(R"({"stroke": [[1, 2], [3, 4], [5, 6]], "finger": 2, "world": true})"),
+            (std::vector<std::string>{"down 1", "wait 1", "move 3", "wait 1", "move 5", "wait 1", "up 5", "wait 1"}));
+  // A brisk one lifts in the frame of its last point.
+  EXPECT_EQ(steps(R"({"stroke": [[1, 2], [3, 4], [5, 6]], "finger": 2, "world": true, "brisk": true})"),
+            (std::vector<std::string>{"down 1", "wait 1", "move 3", "wait 1", "move 5", "up 5", "wait 1"}));
+}
+
+TEST(ScriptTest, KeysAndTheWindowsFocusAreActionsOfTheirOwn) {
   LogCapture log;
   const Script script =
-      Script::FromJson(Json::parse(R"({"actions": [{"stroke": [[1, 2], [3, 4], [5, 6]], "finger": 2, "world": true}]})"),
-                       "test.json");
+      Script::FromJson(Json::parse(R"([{"key": "Escape"}, {"key": "P"}, {"focus": false}])"), "test.json");
   EXPECT_TRUE(log.lines().empty());
-  std::vector<std::string> steps;
-  for (const ScriptAction& a : script.actions()) {
-    if (a.kind == ScriptAction::Kind::WaitFrames) {
-      steps.push_back("wait " + std::to_string(a.frames));
-    } else {
-      ASSERT_EQ(a.kind, ScriptAction::Kind::Touch);
-      EXPECT_EQ(a.finger, 2);
-      EXPECT_TRUE(a.world);
-      steps.push_back(a.phase + " " + std::to_string(static_cast<int>(a.at.x)));
-    }
-  }
-  EXPECT_EQ(steps, (std::vector<std::string>{"down 1", "wait 1", "move 3", "wait 1", "move 5", "wait 1", "up 5",
-                                             "wait 1"}));
+  ASSERT_EQ(script.actions().size(), 3u);
+  EXPECT_EQ(script.actions()[0].kind, ScriptAction::Kind::Key);
+  EXPECT_EQ(script.actions()[0].key, Engine::Key::Escape);
+  EXPECT_EQ(script.actions()[1].key, Engine::Key::P);
+  EXPECT_EQ(script.actions()[2].kind, ScriptAction::Kind::Focus);
+  EXPECT_FALSE(script.actions()[2].focus);
 }
 
 // Two fingers together, the way a twist is scripted: both down in one frame, each on to its

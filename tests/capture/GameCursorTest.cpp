@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,74 @@ TEST_F(GameCursorTest, TheFirstFingerDrivesTheStrokeThroughTheFramePhases) {
   touch.Up(1, camera->WorldToScreenPoint({0, -1}));
   Step();
   EXPECT_EQ(journal, (std::vector<std::string>{"Bug caught", "Bug missed"}));
+}
+
+TEST_F(GameCursorTest, ABriskLoopReleasedWithItsClosingMoveStillCloses) {
+  // The crossing that closes the loop arrives in the same frame as the release, as a loop
+  // drawn in a fifth of a second and let go at once does: the cursor still sees it.
+  Step();
+  cursor->ResetActivateCursor();
+  AddCatchable("Bug", {1.0f, 0.5f});
+  auto* camera = Engine::Camera::main();
+  auto& touch = Engine::Input::script();
+  touch.Down(0, camera->WorldToScreenPoint({0, 0}));
+  Step();
+  for (Vector2 p : Points{{0, 0}, {2, 0}, {2, 2}, {0, 2}}) {
+    touch.Move(0, camera->WorldToScreenPoint(p));
+    Step();
+  }
+  EXPECT_EQ(loops, 0);
+  touch.Move(0, camera->WorldToScreenPoint({0, 0.5f}));
+  touch.Move(0, camera->WorldToScreenPoint({0, -1}));
+  touch.Up(0, camera->WorldToScreenPoint({0, -1}));
+  Step();
+  EXPECT_EQ(loops, 1) << "the movement of the release frame closes the loop";
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"Bug caught", "Bug missed"}));
+  EXPECT_TRUE(cursor->linePositions.empty()) << "and the lift ends the stroke after it";
+}
+
+TEST_F(GameCursorTest, AStrokeThatComesBackNearItsStartWithoutCrossingIsALoopNearlyClosed) {
+  Step();
+  cursor->ResetActivateCursor();
+  int nearly = 0;
+  auto heard = GameCursor::OnLoopNearlyClosed.Subscribe([&] { ++nearly; });
+  auto* camera = Engine::Camera::main();
+  auto& touch = Engine::Input::script();
+  const auto stroke = [&](const Points& points) {
+    // Down on the first point, which counts as where the stroke began.
+    touch.Down(0, camera->WorldToScreenPoint(points.front()));
+    Step();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      touch.Move(0, camera->WorldToScreenPoint(points[i]));
+      Step();
+    }
+    touch.Up(0, camera->WorldToScreenPoint(points.back()));
+    Step(2);
+  };
+  // Fifteen sixteenths of a circle of radius 2.5: back within a unit of where it began.
+  Points almost;
+  for (int i = 0; i < 16; ++i) {
+    const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
+    almost.push_back({2.5f * std::cos(a), 2.5f * std::sin(a)});
+  }
+  struct Case {
+    const char* what;
+    Points points;
+    int nearly;
+  } cases[] = {
+      {"a loop meant but not closed", almost, 1},
+      {"a loop closed", {{-1, 0}, {0, 0}, {2, 0}, {2, 2}, {0, 2}, {0.5f, -1}}, 0},
+      {"a straight line", {{-4, 0}, {-2, 0}, {0, 0}, {2, 0}, {4, 0}}, 0},
+      {"a short wiggle back to the start", {{0, 0}, {0.6f, 0}, {0.6f, 0.6f}, {0.1f, 0.2f}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nearly = 0;
+    stroke(c.points);
+    EXPECT_EQ(nearly, c.nearly);
+  }
+  heard.Reset();
 }
 
 TEST_F(GameCursorTest, VibrationStartsOnAndToggleShowsTheMuteIcon) {

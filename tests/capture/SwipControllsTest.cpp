@@ -33,6 +33,8 @@ class SwipControllsTest : public TestSupport::TestWorld {
     }
     touch.Up(finger, points.back());
     Step();
+    // A lift away from the last point is a move there first, the lift a frame later.
+    if (points.size() > 1 && points[points.size() - 2] != points.back()) Step();
   }
 
   // The detector's lines, in order.
@@ -100,7 +102,7 @@ TEST_F(SwipControllsTest, AStrokeWhoseStartWasNotSeenIsNoSwipe) {
   Step();
   strip->SetActive(true);
   touch.Up(1, {900, 900});
-  Step();
+  Step(2);  // moved to where it lifted, then lifted
   EXPECT_TRUE(Said().empty());
 
   // The next whole stroke is a swipe again.

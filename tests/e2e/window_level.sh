@@ -37,7 +37,7 @@ move() { read -r px py < <(to_px "$1" "$2"); xdotool mousemove --window "$wid" "
 import -window "$wid" "$out/terms.png"
 tap_ui 540 520 0.6                   # a first start: the terms of service's "I accept"
 import -window "$wid" "$out/menu.png"
-tap_ui 540 860 0.8                   # Play: the level selection, level 1 set up behind it
+tap_ui 540 950 0.8                   # Play: the level selection, level 1 set up behind it
 play_at=$(date +%s.%N)
 import -window "$wid" "$out/tutorial.png"
 tap_ui 540 520 0.5                   # the tutorial's Next
@@ -85,10 +85,11 @@ count() {
   /usr/bin/convert "$1" -crop "$((2 * half))x$((2 * half))+$((px - half))+$((py - half))" +repage \
     -fuzz "$6" -transparent "$5" -alpha extract -negate -format '%[fx:round(mean*w*h)]' info:
 }
-# The won panel's cream card over the middle of the field.
+# The won panel's cream card over the middle of the field (its time, hearts and Next button
+# take up part of the box).
 card=$(( $(count "$out/won.png" 540 960 200 '#f9ecd0' 8%) - $(count "$out/select.png" 540 960 200 '#f9ecd0' 8%) ))
 echo "card pixels: $card"
-[ "$card" -ge 20000 ] || { echo "no won panel"; exit 1; }
+[ "$card" -ge 15000 ] || { echo "no won panel"; exit 1; }
 
 stop_game "$out/game.log"
 echo "pictures: $out/menu.png select.png level.png net.png won.png"

@@ -114,7 +114,7 @@ TEST_F(InfiniteModeTest, TheMenuSaysNotSignedInOrNotSetOrShowsTheBestTime) {
   menu.SetActive(false);
   menu.SetActive(true);
   Step(2);
-  EXPECT_EQ(Label("Best"), "12500");
+  EXPECT_EQ(Label("Best"), "12.50 s") << "the stored milliseconds, shown as every time is";
 }
 
 }  // namespace

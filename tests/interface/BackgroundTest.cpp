@@ -1,4 +1,5 @@
 // The menu backgrounds: a picture scaled to cover the view, and a parallax strip of tiles.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/render/Art.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/OffscreenTarget.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -168,6 +171,45 @@ TEST_F(ScrollingBackgroundTest, ScrollingEitherWayKeepsTheViewCoveredWithEvenSea
     front = nowFront;
   }
   EXPECT_EQ(wraps, 6) << "60 units of travel is six steps of 9.5";
+}
+
+TEST_F(ScrollingBackgroundTest, ADrawnStripShowsItsPictureOnceEverywhereWithNoSeam) {
+  // A see-through strip drawn by a sprite drawer and lit by its own light, on a half-lit
+  // field: anything drawn twice (the layer's own drawer standing still under its tiles,
+  // tiles overlapping at a seam) is brighter, and a gap is darker. Tiles laid at exactly
+  // their width, scrolling by a fraction of a pixel every frame.
+  Build(Json::parse(R"({"name": "Sun", "components": [{"type": "Light2D", "lightType": "Global", "intensity": 0.5}]})"));
+  Build(Json::parse(R"({"name": "Background", "components": [{"type": "ScrollingBackground", "choke": 0,
+      "levels": [{"comment": "a strip", "m_object": "/Background/Strip", "m_scrollMultiplier": 0.37}]}],
+      "children": [{"name": "Strip", "position": [0, 0], "scale": [10, 4], "components": [
+        {"type": "SpriteRenderer", "sprite": "square", "color": [1, 1, 1, 0.5]},
+        {"type": "Light2D", "lightType": "Sprite", "sprite": "square", "intensity": 0.25}]}]})"));
+  Step();
+  EXPECT_FALSE(Object("/Background/Strip").GetComponent<Engine::SpriteRenderer>()->enabled())
+      << "the layer's own drawer stands still: only the tiles draw";
+  for (int frames : {1, 37, 240}) {
+    Step(frames);
+    Engine::OffscreenTarget picture(180, 320);  // 10 pixels a unit
+    ASSERT_TRUE(picture.ok());
+    picture.DrawWorld(world);
+    std::vector<int> row;
+    for (int x = 0; x < picture.width(); ++x) row.push_back(picture.At(x, 160).r);
+    std::vector<int> sorted = row;
+    std::sort(sorted.begin(), sorted.end());
+    const int usual = sorted[sorted.size() / 2];
+    EXPECT_GT(usual, 20) << "the strip shows";
+    // No stretch of the strip is drawn twice or left out. A single column at a seam may
+    // still be a shade off: the software renderer cuts each copy's corner and size down to
+    // whole pixels on its own, which can leave one pixel between two tiles.
+    int run = 0, longest = 0;
+    std::string uneven;
+    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+      run = std::abs(row[static_cast<std::size_t>(x)] - usual) > 2 ? run + 1 : 0;
+      longest = std::max(longest, run);
+      if (run) uneven += std::to_string(x) + ":" + std::to_string(row[static_cast<std::size_t>(x)]) + " ";
+    }
+    EXPECT_LE(longest, 1) << "after " << frames << " more frames, around " << usual << ": " << uneven;
+  }
 }
 
 TEST_F(ScrollingBackgroundTest, ALayerThatCannotBeTiledIsSaidAndLeftAsItIs) {

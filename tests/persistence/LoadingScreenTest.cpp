@@ -130,10 +130,10 @@ TEST_F(LeaderboardScreenTest, ShowsTheTopTimesAndThePlayersRankOrSaysItIsSignedO
   board.SetActive(true);
   EXPECT_EQ(Line("/Canvas/Board/Status"), "Loading...");
   Step(2);
-  EXPECT_EQ(Line("/Canvas/Board/R0"), "1. bo  15.0 s");
-  EXPECT_EQ(Line("/Canvas/Board/R1"), "2. tester  12.5 s");
-  EXPECT_EQ(Line("/Canvas/Board/R2"), "3. ana  9.0 s");
-  EXPECT_EQ(Line("/Canvas/Board/You"), "You: #2  12.5 s");
+  EXPECT_EQ(Line("/Canvas/Board/R0"), "1. bo  15.00 s");
+  EXPECT_EQ(Line("/Canvas/Board/R1"), "2. tester  12.50 s");
+  EXPECT_EQ(Line("/Canvas/Board/R2"), "3. ana  9.00 s");
+  EXPECT_EQ(Line("/Canvas/Board/You"), "You: #2  12.50 s");
   EXPECT_EQ(Line("/Canvas/Board/Status"), "");
 }
 

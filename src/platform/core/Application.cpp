@@ -23,6 +23,8 @@ void Application::InstallQuitSignals() {
 
 bool Application::QuitRequested() { return quitRequested != 0; }
 
+void Application::RequestQuit() { quitRequested = 1; }
+
 void Application::FinishPendingWork(World& world, double maxSeconds) {
   const World::Scope current(world);
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);

@@ -23,12 +23,17 @@ class Application {
   /// Raised once as the program ends in order (the window closed, SIGTERM or SIGINT, the last
   /// headless frame), while the world still runs: what must outlive the run is kept here.
   static inline Event<> Quitting;
+  /// Raised when the game's window loses (false) or gets back (true) the player's attention:
+  /// another window came in front, the desktop was switched. A game in progress pauses.
+  static inline Event<bool> FocusChanged;
 
   /// From now on SIGTERM and SIGINT ask the program to end at the next frame instead of
   /// killing it on the spot.
   static void InstallQuitSignals();
-  /// Whether a signal has asked the program to end.
+  /// Whether a signal, or the game itself, has asked the program to end.
   static bool QuitRequested();
+  /// Asks the program to end at the next frame, in order, as a closed window does.
+  static void RequestQuit();
   /// After Quitting: lets the world's services answer (in frames where the game stands
   /// still) until no PendingWork is left or `maxSeconds` of real time have passed, so what
   /// the last word saved reaches its place. Says how much was left when it gives up.

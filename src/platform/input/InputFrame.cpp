@@ -1,6 +1,7 @@
 #include "platform/input/InputFrame.h"
 
 #include "platform/core/reflection/Fields.h"
+#include "platform/input/KeyCodec.h"
 
 namespace Engine {
 
@@ -13,11 +14,6 @@ struct FieldCodec<TouchPhase> : EnumCodecBase<TouchPhase, FieldCodec<TouchPhase>
       {TouchPhase::Ended, TouchPhaseName(TouchPhase::Ended)},
       {TouchPhase::Canceled, TouchPhaseName(TouchPhase::Canceled)},
   };
-};
-
-template <>
-struct FieldCodec<Key> : EnumCodecBase<Key, FieldCodec<Key>> {
-  static constexpr std::pair<Key, std::string_view> names[] = {{Key::Space, KeyName(Key::Space)}};
 };
 
 /// {"fingerId": 0, "position": [x, y], "deltaPosition": [dx, dy], "phase": "Began"}; the

@@ -60,10 +60,20 @@ void TouchTracker::Advance(const std::vector<TouchEvent>& events) {
     switch (e.kind) {
       case TouchEvent::Kind::Down:
       case TouchEvent::Kind::Move: t->position = e.position; break;
-      case TouchEvent::Kind::Up:
-        t->position = e.position;
+      case TouchEvent::Kind::Up: {
+        // Every touch found here was down last frame, so it has a place in `previous`.
+        const Vector2 was = previous[static_cast<std::size_t>(t - touches_.data())];
+        if (t->position != was || e.position != was) {
+          // Movement first: the finger moves to where it lifted this frame, and lifts in the
+          // next one, from there.
+          t->position = e.position;
+          held.push_back(e.fingerId);
+          waiting_.push_back(e);
+          break;
+        }
         t->phase = TouchPhase::Ended;
         break;
+      }
       case TouchEvent::Kind::Cancel: t->phase = TouchPhase::Canceled; break;
     }
   }

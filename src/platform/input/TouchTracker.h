@@ -15,9 +15,12 @@ namespace Engine {
 ///     the frame after it is gone.
 /// A touch changes phase at most once a frame, so the game sees every stroke begin and end:
 /// events for a finger after its Began, Ended or Canceled in the same frame wait for the next
-/// frame. A finger that goes down and up between two frames is therefore Began in one frame
-/// and Ended (with the whole movement as its delta) in the next; a finger lifted and put down
-/// again is Ended in one frame and Began in the next.
+/// frame. A lift never carries movement: a finger that moved in the frame it lifts (a brisk
+/// stroke released at once, or lifted somewhere else than it last was) is Moved there in that
+/// frame and Ended, without a delta, in the next, so whoever follows the finger sees every
+/// point it passed before the stroke ends. A finger that goes down, drags and lifts between
+/// two frames is therefore Began, Moved and Ended in three frames; a finger lifted where it
+/// was and put down again is Ended in one frame and Began in the next.
 /// Events for fingers that are not down are dropped; a down for a finger already down counts
 /// as a move. Touches keep the order in which their fingers went down.
 class TouchTracker {

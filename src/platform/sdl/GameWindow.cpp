@@ -1,6 +1,7 @@
 #include "platform/sdl/GameWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/core/Screen.h"
@@ -116,6 +118,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The desktop's own arrow, shown all the time: over the interface the player points at
+  // buttons with it, and the game never hides it.
+  w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  if (w->arrow_) SDL_SetCursor(w->arrow_);
+  SDL_ShowCursor(SDL_ENABLE);
   w->software_ = w->rendererName() == "software";
   w->backend_ = std::make_unique<SdlRenderBackend>(w->renderer_, 1, 1);
   w->Layout();
@@ -126,6 +133,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
 
 GameWindow::~GameWindow() {
   backend_.reset();
+  if (arrow_) SDL_FreeCursor(arrow_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -179,7 +187,11 @@ bool GameWindow::PumpEvents(World& world) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) Layout();
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::mouse().OnMouseCancel();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          Input::mouse().OnMouseCancel();
+          Application::FocusChanged.Raise(false);  // a game in progress pauses
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::FocusChanged.Raise(true);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -219,11 +231,21 @@ bool GameWindow::PumpEvents(World& world) {
         else fingers.OnFingerUp(e.tfinger.fingerId, x, y);
         break;
       }
-      case SDL_KEYDOWN:
+      case SDL_KEYDOWN: {
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_SPACE) Input::PressKey(Key::Space);
-        if (e.key.keysym.sym == SDLK_F3) counterShown_ = !counterShown_;
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        // The desktop's full-screen keys belong to the window; the game hears the rest.
+        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+          ToggleFullScreen();
+          break;
+        }
+        if (key == SDLK_SPACE) Input::PressKey(Key::Space);
+        if (key == SDLK_F3) counterShown_ = !counterShown_;
+        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) Input::PressKey(Key::Escape);
+        if (key == SDLK_p) Input::PressKey(Key::P);
         break;
+      }
       default: break;
     }
   }
@@ -250,6 +272,37 @@ void GameWindow::DrawFrame(const DrawList& list) {
   const SDL_Rect view{viewX_, viewY_, viewWidth_, viewHeight_};
   SDL_RenderSetViewport(renderer_, &view);
   backend_->Draw(list);
+}
+
+void GameWindow::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  // The desktop's own resolution: the picture keeps its 9:16 with bars at the sides.
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Log::Warning(std::string("The window could not switch to ") + (full ? "a window" : "full screen") + ": " +
+                 SDL_GetError());
+    return;
+  }
+  Log::Info(full ? "Window: back from full screen" : "Window: full screen");
+  Layout();
+}
+
+bool GameWindow::SetIcon(const std::filesystem::path& svg) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(svg, ec)) {
+    // Content of its own without the icon (a test's, a modder's): the desktop's default.
+    Log::Info("The window has the desktop's default icon: there is no " + svg.string());
+    return false;
+  }
+  SDL_RWops* stream = SDL_RWFromFile(svg.string().c_str(), "rb");
+  SDL_Surface* icon = stream ? IMG_LoadSizedSVG_RW(stream, kIconSize, kIconSize) : nullptr;
+  if (stream) SDL_RWclose(stream);
+  if (!icon) {
+    Log::Warning("The window has no icon: " + svg.string() + " could not be drawn: " + IMG_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 std::vector<OffscreenTarget::Pixel> GameWindow::DrawAndRead(const DrawList& list) {

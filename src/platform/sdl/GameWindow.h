@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Cursor;
 
 namespace Engine {
 
@@ -19,8 +21,10 @@ class World;
 /// The game's window: portrait, resizable, high-DPI aware, with the picture letterboxed to a
 /// phone's 9:16 so the game looks the same on any desktop. It turns the window's mouse and
 /// touch events into the game's touches (one stream at a time, never both) and draws the
-/// world each frame. F3 shows and hides a frame counter in the picture's top-left corner.
-/// One window per process.
+/// world each frame. The desktop's conventions hold: F11 or Alt+Enter toggles full screen,
+/// the arrow pointer always shows, and losing the player's attention is said to the game
+/// (Application::FocusChanged). F3 shows and hides a frame counter in the picture's top-left
+/// corner. One window per process.
 class GameWindow {
  public:
   /// Opens the window at about width x height window points (0: a size that fits the
@@ -47,6 +51,11 @@ class GameWindow {
   void WaitForFrameEnd(double frameStart, double frameSeconds) const;
   /// The name of the renderer in use ("software", "opengl", ...).
   std::string rendererName() const;
+  /// The picture the desktop shows for the window (its task bar, its switcher): an SVG
+  /// drawn at 128 x 128. False, with a warning, when it cannot be drawn.
+  bool SetIcon(const std::filesystem::path& svg);
+  /// Full screen at the desktop's resolution, or back to the window.
+  void ToggleFullScreen();
   /// Draws `list` as a frame is drawn, without showing it, and reads the picture back:
   /// viewWidth() x viewHeight() pixels, bottom row first, as OffscreenTarget::At counts them.
   /// What the window's renderer makes of a list, for tests; empty when it cannot be read.
@@ -72,6 +81,8 @@ class GameWindow {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Cursor* arrow_ = nullptr;
+  static constexpr int kIconSize = 128;
   std::unique_ptr<SdlRenderBackend> backend_;
   const World* world_ = nullptr;  // the world the events went to last; only compared
   bool vsync_ = false;

@@ -45,8 +45,12 @@ TEST_F(MouseTouchTest, TheLeftButtonIsFingerZeroWithTheOriginAtTheBottomLeft) {
   Step();
   ExpectTouches({{0, TouchPhase::Stationary}});
 
+  // Released 10 pixels on from where it was: moved there first, lifted the frame after.
   Input::mouse().OnMouseButton(false, 170, 1800);
   Input::mouse().OnMouseMove(400, 400);
+  Step();
+  ExpectTouches({{0, TouchPhase::Moved}});
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{170, 120}));
   Step();
   ExpectTouches({{0, TouchPhase::Ended}});
   EXPECT_EQ(Input::GetTouch(0).position, (Vector2{170, 120}));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,15 +71,21 @@ class UiTestWorld : public TestWorld {
   // One finger event per frame, as a real finger delivers them.
   void Down(Engine::Vector2 p, int finger = 0) {
     Engine::Input::script().Down(finger, p);
+    last_[finger] = p;
     Step();
   }
   void Move(Engine::Vector2 p, int finger = 0) {
     Engine::Input::script().Move(finger, p);
+    last_[finger] = p;
     Step();
   }
+  /// A lift somewhere else than the finger last was moves it there first: the lift itself
+  /// comes a frame later, and this steps both.
   void Up(Engine::Vector2 p, int finger = 0) {
     Engine::Input::script().Up(finger, p);
     Step();
+    if (const auto at = last_.find(finger); at != last_.end() && at->second != p) Step();
+    last_.erase(finger);
   }
   /// Goes down at the first point, moves through the middle ones and lifts at the last.
   void Stroke(const std::vector<Engine::Vector2>& points, int finger = 0) {
@@ -90,6 +97,9 @@ class UiTestWorld : public TestWorld {
   void Tap(Engine::Vector2 p, int finger = 0) { Stroke({p, p}, finger); }
 
   HookCounter* counter = nullptr;
+
+ private:
+  std::map<int, Engine::Vector2> last_;  // where each finger down was last put
 };
 
 }  // namespace TestSupport
