@@ -377,6 +377,15 @@ between frames; a wait lets frames pass. When the script ends the run goes on un
    "brisk": false}                                  point a frame, up a frame after the last
                                                     (brisk: up in the frame of the last
                                                     point, a quick flick released at once)
+  {"strokes": [[[x, y], ...], [[x, y], ...]],       several fingers at once (a twist, a
+   "fingers": [0, 1], "world": false}               pinch): all down together on their
+                                                    first points, each on to its next point
+                                                    every frame (a finger whose points are
+                                                    done holds still), all up a frame after
+                                                    the longest path; "fingers" names them
+                                                    (0, 1, ... when left out)
+  {"wheel": N}                                      the mouse wheel turns N notches (away
+                                                    from the player when positive)
   {"key": "Escape"}                                 a key pressed in the next frame: Space,
                                                     Escape or P
   {"focus": false}                                  the window loses (false) or gets back

@@ -8,6 +8,7 @@
 #include "persistence/PersistenceTypes.h"
 #include "quests/QuestTypes.h"
 #include "services/ServicesTypes.h"
+#include "terrarium/TerrariumTypes.h"
 #include "platform/PlatformTypes.h"
 #include "playground/PlaygroundTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
   RegisterGameflowTypes(types);
   RegisterPersistenceTypes(types);
   RegisterServicesTypes(types);
+  RegisterTerrariumTypes(types);
   RegisterQuestTypes(types);
   RegisterInterfaceTypes(types);
   RegisterPlaygroundTypes(types);

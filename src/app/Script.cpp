@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -22,9 +23,12 @@ constexpr double kMaxWaitSeconds = 86400.0;
 constexpr int kMaxFinger = 99;
 
 /// The keys that say what an action does; an action has exactly one of them.
-constexpr std::array<std::string_view, 11> kKinds = {"waitFrames", "waitSeconds", "call",     "dump",
-                                                     "touch",      "stroke",      "spawn",    "services",
-                                                     "files",      "key",         "focus"};
+constexpr std::array<std::string_view, 13> kKinds = {"waitFrames", "waitSeconds", "call",     "dump",
+                                                     "touch",      "stroke",      "strokes",  "wheel",
+                                                     "spawn",      "services",    "files",    "key",
+                                                     "focus"};
+// Notches the wheel may turn in one action: far more than a hand turns it.
+constexpr double kMaxWheel = 1000.0;
 /// What a services action does; it does one of them.
 constexpr std::array<std::string_view, 3> kServicesControls = {"fail", "delayFrames", "signIn"};
 
@@ -55,7 +59,7 @@ class ActionReader {
     }
     if (kinds.empty()) {
       ctx_.Error("", "unknown action; expected one of waitFrames, waitSeconds, call, dump, files, touch, stroke, "
-                     "key, focus, spawn, services");
+                     "strokes, wheel, key, focus, spawn, services");
       return;
     }
     if (kinds.size() > 1) {
@@ -101,6 +105,12 @@ class ActionReader {
       fields.Required("spawn", action.spec);
       if (!action.spec.is_object() && ctx_.errors.size() == errorsBefore)
         ctx_.Error("spawn", "an object description", action.spec);
+    } else if (kind == "wheel") {
+      action.kind = ScriptAction::Kind::Wheel;
+      fields("wheel", action.seconds, Range<double>{-kMaxWheel, kMaxWheel});
+    } else if (kind == "strokes") {
+      ReadStrokes(fields);
+      return;
     } else if (kind == "services") {
       action.kind = ScriptAction::Kind::Services;
       Json body;
@@ -165,6 +175,70 @@ class ActionReader {
     }
     if (!brisk) wait();
     touch(TouchPhaseKey::Up, path.back());
+    wait();
+  }
+
+  // Several fingers together: all go down in one frame, each moves on to its next point every
+  // frame, and all lift a frame after the longest path's last point.
+  void ReadStrokes(Fields& fields) {
+    const std::size_t errorsBefore = ctx_.errors.size();
+    bool world = false;
+    std::vector<std::vector<Vector2>> paths;
+    std::vector<int> fingers;
+    fields("world", world).Required("strokes", paths)("fingers", fingers);
+    fields.WarnUnknownKeys();
+    if (ctx_.errors.size() != errorsBefore) return;
+    if (paths.empty() || std::any_of(paths.begin(), paths.end(), [](const auto& p) { return p.empty(); })) {
+      ctx_.Error("strokes", "expected a list of paths, each a list of points [[x, y], ...], none of them empty");
+      return;
+    }
+    if (fingers.empty()) {
+      for (std::size_t i = 0; i < paths.size(); ++i) fingers.push_back(static_cast<int>(i));
+    }
+    if (fingers.size() != paths.size()) {
+      ctx_.Error("fingers", "expected one finger for each of the " + std::to_string(paths.size()) + " paths, got " +
+                                std::to_string(fingers.size()));
+      return;
+    }
+    for (std::size_t i = 0; i < fingers.size(); ++i) {
+      const bool twice = std::find(fingers.begin(), fingers.begin() + static_cast<std::ptrdiff_t>(i), fingers[i]) !=
+                         fingers.begin() + static_cast<std::ptrdiff_t>(i);
+      if (fingers[i] < 0 || fingers[i] > kMaxFinger || twice) {
+        ctx_.Error("fingers[" + std::to_string(i) + "]",
+                   twice ? "a finger used once, got " + std::to_string(fingers[i]) + " again"
+                         : "a finger from 0 to " + std::to_string(kMaxFinger) + ", got " + std::to_string(fingers[i]));
+        return;
+      }
+    }
+    auto touch = [&](const char* phase, std::size_t i, Vector2 where) {
+      ScriptAction t;
+      t.kind = ScriptAction::Kind::Touch;
+      t.number = number_;
+      t.phase = phase;
+      t.at = where;
+      t.world = world;
+      t.finger = fingers[i];
+      out_.push_back(t);
+    };
+    auto wait = [&] {
+      ScriptAction w;
+      w.kind = ScriptAction::Kind::WaitFrames;
+      w.number = number_;
+      w.frames = 1;
+      out_.push_back(w);
+    };
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      touch("down", i, paths[i].front());
+      longest = std::max(longest, paths[i].size());
+    }
+    for (std::size_t k = 1; k < longest; ++k) {
+      wait();
+      for (std::size_t i = 0; i < paths.size(); ++i)
+        if (k < paths[i].size()) touch("move", i, paths[i][k]);
+    }
+    wait();
+    for (std::size_t i = 0; i < paths.size(); ++i) touch("up", i, paths[i].back());
     wait();
   }
 

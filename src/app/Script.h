@@ -10,14 +10,14 @@
 
 /// One timed action of a headless run's script (see CommandLine::Usage for the format).
 struct ScriptAction {
-  enum class Kind { WaitFrames, WaitSeconds, Call, Dump, Touch, Key, Focus, Spawn, Services, Files };
+  enum class Kind { WaitFrames, WaitSeconds, Call, Dump, Touch, Key, Focus, Spawn, Services, Files, Wheel };
   /// What a services action does: make operations fail, make them answer late, or sign the
   /// player in or out.
   enum class ServicesControl { Fail, Delay, SignIn };
   Kind kind = Kind::WaitFrames;
   int number = 0;         // 1-based position in the script, for error lines
   int frames = 0;         // WaitFrames; Services Delay: frames until an answer
-  double seconds = 0.0;   // WaitSeconds
+  double seconds = 0.0;   // WaitSeconds; Wheel: notches
   std::string target;     // Call, Dump: object path
   std::string call;       // Call: "Type.Operation"
   Engine::Json args = Engine::Json::array();  // Call

@@ -89,6 +89,7 @@ void ScriptPlayer::Do(const ScriptAction& a) {
       else touches.Up(a.finger, at);
       break;
     }
+    case ScriptAction::Kind::Wheel: Engine::Input::script().Wheel(static_cast<float>(a.seconds)); break;
     case ScriptAction::Kind::Key: Engine::Input::PressKey(a.key); break;
     case ScriptAction::Kind::Focus:
       // As the window says it: the game hears the same event.

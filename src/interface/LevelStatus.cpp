@@ -45,10 +45,15 @@ void LevelResultDisplay::OnEnable() {
   const int began = game->startingPlayerLives();
   const int left = game->currentPlayerLives();
   // The hearts shown stand in a row centred where the whole row of slots is.
-  const Engine::RectTransform* first = hearts.size() > 1 && hearts[0] ? hearts[0]->rectTransform() : nullptr;
-  const Engine::RectTransform* second = hearts.size() > 1 && hearts[1] ? hearts[1]->rectTransform() : nullptr;
-  const float step = first && second ? second->anchoredPosition.x - first->anchoredPosition.x : 0.0f;
-  const float middle = first ? first->anchoredPosition.x + step * static_cast<float>(hearts.size() - 1) / 2.0f : 0.0f;
+  if (slotX_.size() != hearts.size()) {
+    slotX_.clear();
+    for (const auto& heart : hearts) {
+      const Engine::RectTransform* place = heart ? heart->rectTransform() : nullptr;
+      slotX_.push_back(place ? place->anchoredPosition.x : 0.0f);
+    }
+  }
+  const float step = slotX_.size() > 1 ? slotX_[1] - slotX_[0] : 0.0f;
+  const float middle = slotX_.empty() ? 0.0f : slotX_[0] + step * static_cast<float>(slotX_.size() - 1) / 2.0f;
   for (std::size_t i = 0; i < hearts.size(); ++i) {
     Engine::Image* heart = hearts[i].Get();
     if (!heart) continue;

@@ -51,4 +51,9 @@ class LevelResultDisplay : public Engine::Component {
 
  protected:
   void OnEnable() override;
+
+ private:
+  // Where the designer put the row of heart slots: every showing is centred on it, not on
+  // wherever the last showing moved the hearts.
+  std::vector<float> slotX_;
 };

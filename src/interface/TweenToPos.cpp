@@ -7,6 +7,8 @@
 #include "platform/core/reflection/Fields.h"
 #include "platform/tween/EaseCodecs.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTween.h"
 
 void TweenToPos::Describe(Engine::Fields& fields) {
   fields("delay", delay)("duration", duration)("curve", curve);
@@ -20,7 +22,18 @@ void TweenToPos::Describe(Engine::Fields& fields) {
   });
 }
 
-void TweenToPos::StartTween(Engine::GameObject& target) { StartTween(target.transform().position()); }
+void TweenToPos::StartTween(Engine::GameObject& target) {
+  const auto* element = target.GetComponent<Engine::RectTransform>();
+  StartTween(element ? element->screenPosition() : target.transform().position());
+}
+
+Engine::TweenHandle TweenToPos::MoveTo(Engine::Vector2 point, Engine::TweenSettings settings) {
+  // An interface element is laid out by its anchors, not its transform: it moves on the
+  // screen, and its points are screen pixels.
+  if (auto* element = gameObject().GetComponent<Engine::RectTransform>())
+    return Engine::UiTween::ScreenPosition(*element, point, std::move(settings));
+  return Engine::Tween::Move(transform(), point, std::move(settings));
+}
 
 void TweenToPos::StartTween(Engine::Vector2 point) {
   // A finish completes at the library's next update, which is after this new move has
@@ -34,7 +47,7 @@ void TweenToPos::StartTween(Engine::Vector2 point) {
   s.onComplete = [self = handleAs<TweenToPos>(), move = ++moves_] {
     if (TweenToPos* t = self.Get(); t && t->moves_ == move) t->currentTween = {};
   };
-  currentTween = Engine::Tween::Move(transform(), point, s);
+  currentTween = MoveTo(point, std::move(s));
 }
 
 void TweenToPos::StartTimedTween(Engine::Vector2 targetPoint, float waitTime, Engine::Vector2 targetPosition) {
@@ -49,7 +62,7 @@ void TweenToPos::StartTimedTween(Engine::Vector2 targetPoint, float waitTime, En
     if (t->moves_ == move) t->currentTween = {};
     if (t->isActiveAndEnabled()) t->StartRoutine(t->SlideBack(waitTime, targetPosition));
   };
-  currentTween = Engine::Tween::Move(transform(), targetPoint, s);
+  currentTween = MoveTo(targetPoint, std::move(s));
 }
 
 Engine::Routine TweenToPos::SlideBack(float waitTime, Engine::Vector2 targPos) {

@@ -5,14 +5,16 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Vector2.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
 #include "platform/tween/TweenHandle.h"
 
 namespace Engine {
 class GameObject;
 }
 
-/// Moves its object to a point (world units), and can hold it there a while and slide it
-/// back: the critter-unlock pop-up coming in, staying, and going.
+/// Moves its object to a point (world units; screen pixels for an interface element), and can
+/// hold it there a while and slide it back: the critter-unlock pop-up coming in, staying, and
+/// going.
 class TweenToPos : public Engine::Component {
   ENGINE_TYPE_NAME(TweenToPos)
 
@@ -35,5 +37,6 @@ class TweenToPos : public Engine::Component {
   void Describe(Engine::Fields& fields) override;
 
  private:
+  Engine::TweenHandle MoveTo(Engine::Vector2 point, Engine::TweenSettings settings);
   unsigned moves_ = 0;  // moves started, so that a move's completion knows if it is the latest
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/RectTransform.h"
 #include "support/MainScene.h"
 
 namespace {
@@ -76,6 +77,23 @@ TEST_F(LevelInformationTest, TheWonPanelShowsTheLevelItsTimeAndTheHeartsLeft) {
     hearts.push_back(Showing(path) ? world().Find(path)->GetComponent<Engine::Image>()->sprite : "-");
   }
   EXPECT_EQ(hearts, (std::vector<std::string>{"ui/heart", "ui/heart", "ui/heart_empty", "-", "-"}));
+
+  // The three hearts stand centred on the row, and again on the next win: each showing starts
+  // from the row's own slots, not from where the last one moved them.
+  const auto heartsX = [&] {
+    std::vector<float> x;
+    for (int i = 0; i < 3; ++i)
+      x.push_back(world().Find("/Canvas/Panels/Won/Card/Hearts/" + std::to_string(i))->GetComponent<Engine::RectTransform>()->anchoredPosition.x);
+    return x;
+  };
+  const std::vector<float> first = heartsX();
+  EXPECT_FLOAT_EQ(first[0] + first[2], 0.0f) << "centred";
+  Click("/Canvas/Panels/Won/Card/Retry");
+  Step();
+  Seconds(2.5);
+  WinNow();
+  ASSERT_TRUE(Showing("/Canvas/Panels/Won"));
+  EXPECT_EQ(heartsX(), first) << "the second win's hearts stand where the first's did";
 }
 
 TEST_F(LevelInformationTest, TheNextArrowIsLockedAtTheHighestLevelAndPlayOpensThere) {

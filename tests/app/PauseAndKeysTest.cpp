@@ -166,7 +166,12 @@ TEST_F(PauseAndKeysTest, EscapeGoesBackOnEveryScreenAndClosesAPopupFirst) {
       {"won", [&] { Call(panels + "Won", "UIPanelTween.Solo"); }, "Menu"},
       {"lost", [&] { Call(panels + "Lost", "UIPanelTween.Solo"); }, "Menu"},
       {"game over", [&] { Call(panels + "Endless Over", "UIPanelTween.Solo"); }, "Menu"},
-      {"the shop's popup", [&] { Click(panels + "Menu/Card/Shop"); Click(panels + "Shop/Card/Item 0/Buy"); },
+      {"the shop's popup",
+       [&] {
+         Click(panels + "Menu/Card/Shop");
+         Click(panels + "Shop/Tabs/Powerups");
+         Click(panels + "Shop/Card/Item 0/Buy");
+       },
        "Shop"},
   };
   for (const Case& c : cases) {

@@ -56,6 +56,10 @@ TEST(ScriptTest, EachBadActionIsOneErrorNamingItsFieldAndTheGoodOnesStillRun) {
       {R"({"services": {"signIn": "yes"}})",
        "action 1: field \"services.signIn\": expected true or false, got the string \"yes\""},
       {R"(7)", "action 1: expected an object such as {\"waitFrames\": 1}, got the number 7"},
+      {R"({"strokes": [[[0, 0]], []]})", "action 1: field \"strokes\": expected a list of paths"},
+      {R"({"strokes": [[[0, 0]], [[1, 1]]], "fingers": [3]})", "action 1: field \"fingers\": expected one finger for each of the 2 paths"},
+      {R"({"strokes": [[[0, 0]], [[1, 1]]], "fingers": [3, 3]})", "action 1: field \"fingers[1]\": a finger used once"},
+      {R"({"wheel": "up"})", "action 1: field \"wheel\": expected a number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
@@ -136,6 +140,26 @@ TEST(ScriptTest, KeysAndTheWindowsFocusAreActionsOfTheirOwn) {
   EXPECT_EQ(script.actions()[1].key, Engine::Key::P);
   EXPECT_EQ(script.actions()[2].kind, ScriptAction::Kind::Focus);
   EXPECT_FALSE(script.actions()[2].focus);
+}
+
+// Two fingers together, the way a twist is scripted: both down in one frame, each on to its
+// next point every frame (the shorter path's finger holding still), both up a frame after
+// the longer path's end.
+TEST(ScriptTest, StrokesPutSeveralFingersDownTogetherAndMoveThemFrameByFrame) {
+  LogCapture log;
+  const Script script = Script::FromJson(
+      Json::parse(R"({"actions": [{"strokes": [[[1, 0], [2, 0]], [[7, 0], [8, 0], [9, 0]]], "fingers": [4, 5]},
+                                  {"wheel": -2.5}]})"),
+      "test.json");
+  EXPECT_TRUE(log.lines().empty());
+  std::vector<std::string> steps;
+  for (const ScriptAction& a : script.actions()) {
+    if (a.kind == ScriptAction::Kind::WaitFrames) steps.push_back("wait");
+    else if (a.kind == ScriptAction::Kind::Wheel) steps.push_back("wheel " + std::to_string(a.seconds).substr(0, 4));
+    else steps.push_back(a.phase + " " + std::to_string(a.finger) + "@" + std::to_string(static_cast<int>(a.at.x)));
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"down 4@1", "down 5@7", "wait", "move 4@2", "move 5@8", "wait", "move 5@9",
+                                             "wait", "up 4@2", "up 5@9", "wait", "wheel -2.5"}));
 }
 
 }  // namespace

@@ -140,6 +140,13 @@ bool Content::AddAsset(std::shared_ptr<Asset> asset) {
   return true;
 }
 
+std::vector<std::shared_ptr<Asset>> Content::Assets() const {
+  std::vector<std::shared_ptr<Asset>> out;
+  out.reserve(assets_.size());
+  for (const auto& [name, asset] : assets_) out.push_back(asset);
+  return out;
+}
+
 std::shared_ptr<Asset> Content::FindAsset(std::string_view name) const {
   const auto it = assets_.find(name);
   return it == assets_.end() ? nullptr : it->second;

@@ -47,6 +47,7 @@ class Content final : public ContentLibrary {
   ProjectSettings& projectSettings() { return settings_; }
 
   std::shared_ptr<Asset> FindAsset(std::string_view name) const override;
+  std::vector<std::shared_ptr<Asset>> Assets() const override;
   template <class T>
   std::shared_ptr<T> Find(std::string_view name) const {
     return std::dynamic_pointer_cast<T>(FindAsset(name));

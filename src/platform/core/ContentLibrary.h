@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Json.h"
 
@@ -30,6 +31,9 @@ class ContentLibrary {
   virtual const TypeRegistry& types() const = 0;
   /// A data asset by name, or nullptr when there is none.
   virtual std::shared_ptr<Asset> FindAsset(std::string_view name) const = 0;
+  /// Every data asset, in name order: what a registry of one kind of asset (the catalogue
+  /// of everything that can go into the terrarium) takes its members from.
+  virtual std::vector<std::shared_ptr<Asset>> Assets() const = 0;
   /// Builds the named scene's objects into the world (what a scene load does once the old
   /// objects are gone). False when there is no such scene or it has errors.
   virtual bool BuildScene(World& world, const std::string& name) = 0;

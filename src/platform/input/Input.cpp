@@ -41,6 +41,8 @@ bool Input::GetKeyDown(Key key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+float Input::mouseWheel() { return frame().wheel; }
+
 ScriptedTouchSource& Input::script() { return System().script(); }
 MouseTouchSource& Input::mouse() { return System().mouse(); }
 FingerTouchSource& Input::fingers() { return System().fingers(); }

@@ -22,6 +22,8 @@ class Input {
   static Touch GetTouch(int index);
   /// True during the one frame in which the key went down.
   static bool GetKeyDown(Key key);
+  /// The mouse wheel's turn this frame, in notches (positive away from the player).
+  static float mouseWheel();
   /// This frame's whole record: what a recording keeps.
   static const InputFrame& frame();
 

@@ -40,7 +40,7 @@ struct FieldCodec<Touch> {
   }
 };
 
-void InputFrame::Describe(Fields& fields) { fields("touches", touches)("keysDown", keysDown); }
+void InputFrame::Describe(Fields& fields) { fields("touches", touches)("keysDown", keysDown)("wheel", wheel); }
 
 Json InputFrame::ToJson() const {
   Json out = Json::object();

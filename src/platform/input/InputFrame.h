@@ -20,11 +20,15 @@ struct InputFrame {
   std::vector<Touch> touches;
   /// The keys pressed down this frame, each once.
   std::vector<Key> keysDown;
+  /// How far the mouse wheel turned this frame, in notches: positive rolled away from the
+  /// player (up), negative towards. A desktop's stand-in for a second finger's twist.
+  float wheel = 0.0f;
 
   bool operator==(const InputFrame&) const = default;
 
   /// {"touches": [{"fingerId": 0, "position": [x, y], "deltaPosition": [dx, dy],
-  ///   "phase": "Began"}], "keysDown": ["Space"]}; positions in screen pixels, bottom-left origin.
+  ///   "phase": "Began"}], "keysDown": ["Space"], "wheel": 0}; positions in screen pixels,
+  /// bottom-left origin; the wheel in notches.
   Json ToJson() const;
   /// The frame a ToJson record describes, or none with the errors in the context (each
   /// naming its field, as content errors do).

@@ -25,6 +25,10 @@ void InputSystem::BuildFrame() {
   handover_.clear();
   script_.Drain(events);
   PointerSource(pointer_).Drain(events);
+  // The wheel is the mouse's: it counts while the mouse is the pointer, and is dropped with
+  // the rest of the mouse's stream while a touch screen is.
+  const float mouseWheel = mouse_.TakeWheel();
+  const float wheel = script_.TakeWheel() + (pointer_ == PointerKind::Mouse ? mouseWheel : 0.0f);
 
   if (!replay_.empty()) {
     frame_ = std::move(replay_.front());
@@ -37,6 +41,7 @@ void InputSystem::BuildFrame() {
   frame_.touches = tracker_.touches();
   frame_.keysDown = std::move(keys_);
   keys_.clear();
+  frame_.wheel = wheel;
 }
 
 void InputSystem::SetPointerKind(PointerKind kind) {

@@ -34,6 +34,7 @@ void MouseTouchSource::Drain(std::vector<TouchEvent>& out) {
 void MouseTouchSource::Reset() {
   pending_.clear();
   pressed_ = false;
+  wheel_ = 0.0f;
 }
 
 }  // namespace Engine

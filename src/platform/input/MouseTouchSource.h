@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/input/ITouchSource.h"
@@ -22,6 +23,10 @@ class MouseTouchSource final : public ITouchSource {
   void OnMouseMove(float x, float y);
   /// The press is lost without a release (the window lost the mouse): finger 0 is cancelled.
   void OnMouseCancel();
+  /// The wheel turned by this many notches (positive away from the player), pressed or not.
+  void OnMouseWheel(float notches) { wheel_ += notches; }
+  /// The notches turned since the last call, and forgets them.
+  float TakeWheel() { return std::exchange(wheel_, 0.0f); }
 
   bool pressed() const { return pressed_; }
 
@@ -32,6 +37,7 @@ class MouseTouchSource final : public ITouchSource {
  private:
   std::vector<TouchEvent> pending_;
   bool pressed_ = false;
+  float wheel_ = 0.0f;
 };
 
 }  // namespace Engine

@@ -24,6 +24,7 @@ void ScriptedTouchSource::CancelAll() {
 void ScriptedTouchSource::Reset() {
   pending_.clear();
   down_.clear();
+  wheel_ = 0.0f;
 }
 
 }  // namespace Engine

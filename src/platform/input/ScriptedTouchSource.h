@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/input/ITouchSource.h"
@@ -17,6 +18,10 @@ class ScriptedTouchSource final : public ITouchSource {
   void Up(int fingerId, Vector2 screenPixels) { Add(TouchEvent::Kind::Up, fingerId, screenPixels); }
   /// Lifts the finger where it is.
   void Cancel(int fingerId) { Add(TouchEvent::Kind::Cancel, fingerId, {}); }
+  /// Turns the mouse wheel by this many notches (positive away from the player).
+  void Wheel(float notches) { wheel_ += notches; }
+  /// The notches turned since the last call, and forgets them.
+  float TakeWheel() { return std::exchange(wheel_, 0.0f); }
 
   void Drain(std::vector<TouchEvent>& out) override;
   void CancelAll() override;
@@ -27,6 +32,7 @@ class ScriptedTouchSource final : public ITouchSource {
 
   std::vector<TouchEvent> pending_;
   std::vector<int> down_;  // the fingers this script has put down and not yet lifted
+  float wheel_ = 0.0f;
 };
 
 }  // namespace Engine

@@ -211,6 +211,15 @@ bool GameWindow::PumpEvents(World& world) {
         Input::mouse().OnMouseMove(x, y);
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        if (Input::pointerKind() != PointerKind::Mouse) Input::SetPointerKind(PointerKind::Mouse);
+        // Notches, fractions of one from a smooth wheel or touchpad; a wheel set to turn the
+        // other way reports it, so away from the player stays positive.
+        const float notches = e.wheel.preciseY;
+        Input::mouse().OnMouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

@@ -5,7 +5,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PanelGroup.h"
 #include "platform/ui/RectMask2D.h"
@@ -31,6 +33,8 @@ void RegisterUiTypes(TypeRegistry& types) {
   types.AddComponent<EventSystem>();
   types.AddComponent<PanelGroup>();
   types.AddComponent<Panel>();
+  types.AddComponent<EventTrigger>();
+  types.AddComponent<LayoutGroup>();
 }
 
 }  // namespace Engine

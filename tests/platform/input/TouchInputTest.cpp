@@ -177,3 +177,24 @@ TEST_F(TouchInputTest, ABadRecordSaysWhatIsWrong) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wheel counts for the one frame after it turned, from a script and from the mouse
+// while the mouse is the pointer; a touch screen's frames drop the mouse's wheel.
+TEST_F(TouchInputTest, TheWheelTurnsForOneFrameAndOnlyWhileTheMouseIsThePointer) {
+  Input::Reset();
+  Input::script().Wheel(1.0f);
+  Input::mouse().OnMouseWheel(0.5f);
+  Step();
+  EXPECT_FLOAT_EQ(Input::mouseWheel(), 1.5f);
+  EXPECT_FLOAT_EQ(Input::frame().ToJson()["wheel"].get<float>(), 1.5f);
+  Step();
+  EXPECT_FLOAT_EQ(Input::mouseWheel(), 0.0f);
+  Input::SetPointerKind(Engine::PointerKind::Touch);
+  Input::mouse().OnMouseWheel(3.0f);
+  Step();
+  EXPECT_FLOAT_EQ(Input::mouseWheel(), 0.0f);
+}
+
+}  // namespace

@@ -62,7 +62,7 @@ class WindowDrawTest : public TestSupport::TestWorld, public ::testing::WithPara
 TEST_P(WindowDrawTest, RadialFillsLookAsTheyDoOffscreen) {
   TestSupport::VirtualDisplay display;
   ASSERT_TRUE(display.ok()) << display.error();
-  const WindowSystemAllocations notCounted;
+  [[maybe_unused]] const WindowSystemAllocations notCounted;  // does its work only under the leak checker
   // 180 x 320: the window's whole drawable is the game's view, with no bars.
   auto window = Engine::GameWindow::Open("critterloop test", 180, 320, /*paced=*/false, GetParam());
   ASSERT_TRUE(window) << "no window with the " << GetParam() << " renderer";
