@@ -3,30 +3,18 @@
 // a new game loads what is on disk, and nothing was made or lost: every gem spent bought a
 // powerup and every powerup was paid for; every level won has its catches and no catch is
 // counted without its level; and what one run kept, the next never loses.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <random>
-#include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/GameTypes.h"
 #include "gameflow/PowerupManager.h"
 #include "persistence/DataSaveLoad.h"
 #include "persistence/ProjectPreferencesManager.h"
 #include "persistence/Statistics.h"
-#include "platform/assets/Content.h"
-#include "platform/assets/ObjectBuilder.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/services/FolderGameServices.h"
-#include "services/SocialIntegration.h"
 #include "services/Wallet.h"
+#include "support/KillCampaign.h"
 
 namespace {
 
@@ -38,35 +26,15 @@ constexpr int kCatchesPerLevel = 3;
 
 /// One run of the game on the campaign's data folder: the progress, the statistics, the
 /// wallet and the powerups, signed in to folder services in that folder or not.
-class GameRun {
+class GameRun : public TestSupport::CampaignRun {
  public:
-  GameRun(Engine::Content& content, const fs::path& dataDir, bool signedIn) : content_(content) {
-    Engine::WorldDef def;
-    def.content = &content;
-    def.dataDir = dataDir;
-    def.seed = 1;
-    world_ = std::make_unique<Engine::World>(def);
-    scope_ = std::make_unique<Engine::World::Scope>(*world_);
-    if (signedIn) services_ = &Engine::InstallFolderGameServices(*world_, {dataDir / "services", "tester"});
+  GameRun(Engine::Content& content, const fs::path& dataDir, bool signedIn) : CampaignRun(content, dataDir, signedIn) {
     Build(R"({"name": "Saves", "components": [{"type": "ProjectPreferencesManager"}, {"type": "StatisticsManager"},
         {"type": "IAPPurchaser", "purchaseObjects": ["Gems"], "saveOnChange": true, "loadSettings": "SocialSignIn"}]})");
     Build(R"({"name": "Powerups", "components": [{"type": "PowerupManager", "gems": "Gems"}]})");
-    if (services_) {
-      services_->Authenticate({});
-      Step(2);
-    }
-    SocialIntegration::SignInCallback(services_ && services_->IsAuthenticated());
-    for (int i = 0; i < 40 && DataSaveLoad::IsLoading(); ++i) Step();
-    Step(3);
-  }
-  ~GameRun() {
-    world_->Clear();
-    scope_.reset();
+    SignIn();
   }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world_->Step(1.0f / 60.0f);
-  }
   PowerupManager& Powerups() { return *PowerupManager::Instance(); }
   int Gems() const { return content_.Find<CurrencyPurchaseObject>("Gems")->Count(); }
   long long PowerupValue() {
@@ -85,62 +53,28 @@ class GameRun {
     progress.SaveData();
     Statistics::Save();
   }
-
- private:
-  void Build(const char* spec) {
-    Engine::ObjectBuilder builder(*world_, &content_, "kill test");
-    builder.Build(Json::parse(spec));
-    builder.Finish();
-  }
-
-  Engine::Content& content_;
-  std::unique_ptr<Engine::World> world_;
-  std::unique_ptr<Engine::World::Scope> scope_;
-  Engine::FolderGameServices* services_ = nullptr;
 };
 
-class SaveKillTest : public ::testing::TestWithParam<bool> {
+class SaveKillTest : public TestSupport::KillCampaignTest {
  protected:
-  SaveKillTest() {
-    RegisterGameTypes(content.types());
+  SaveKillTest() : KillCampaignTest("critterloop-kill-") {
     content.LoadAssets({{"Gems.json", Json::parse(R"({"type": "CurrencyPurchaseObject", "name": "Gems", "payoutSubtype": "gems",
                                                       "count": 1000000})")}});
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-      if (c == '/') c = '-';
-    dataDir = fs::temp_directory_path() / ("critterloop-kill-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dataDir);
-  }
-  ~SaveKillTest() override {
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
   }
 
   /// Runs `work` in a child that is killed after a random while, `rounds` times; after each
   /// kill `check` reads what a new run finds.
   template <class Work, class Check>
   void Campaign(int rounds, Work work, Check check) {
-    std::mt19937 random(2026);
     std::uniform_int_distribution<int> waitMicroseconds(500, 25000);
-    for (int round = 0; round < rounds; ++round) {
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        Engine::LogCapture quiet;
-        work();
-        ::_exit(0);
-      }
-      ::usleep(static_cast<useconds_t>(waitMicroseconds(random)));
-      ::kill(child, SIGKILL);
-      ::waitpid(child, nullptr, 0);
-      Engine::LogCapture quiet;
-      check(round);
-      if (::testing::Test::HasFatalFailure()) return;
-    }
+    KillCampaignTest::Campaign(
+        rounds, [&](int, std::mt19937& random) { return waitMicroseconds(random); }, work,
+        [&](int round) {
+          Engine::LogCapture quiet;
+          check(round);
+          return !::testing::Test::HasFatalFailure();
+        });
   }
-
-  Engine::Content content;
-  fs::path dataDir;
 };
 
 TEST_P(SaveKillTest, PurchasesNeverMakeOrLoseAGemOrAPowerup) {

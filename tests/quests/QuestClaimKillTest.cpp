@@ -2,30 +2,21 @@
 // and signed in, killed with SIGKILL at random moments. After each kill a new game loads
 // what is on disk: every gem paid belongs to a quest kept claimed, and every quest kept
 // claimed was paid, so no reward is ever lost or paid twice.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/GameTypes.h"
-#include "persistence/DataSaveLoad.h"
-#include "platform/assets/Content.h"
-#include "platform/assets/ObjectBuilder.h"
 #include "platform/clock/Clock.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/services/FolderGameServices.h"
 #include "quests/QuestList.h"
-#include "services/SocialIntegration.h"
 #include "services/Wallet.h"
+#include "support/KillCampaign.h"
 
 namespace {
 
@@ -38,41 +29,18 @@ constexpr int kPool = 3000;
 
 /// One run on the campaign's folder: the wallet, the current quests (none drawn: the
 /// campaign adds its own) and their selector, loaded after a sign-in attempt.
-class GameRun {
+class GameRun : public TestSupport::CampaignRun {
  public:
-  GameRun(Engine::Content& content, const fs::path& dataDir, bool signedIn) {
-    Engine::WorldDef def;
-    def.content = &content;
-    def.dataDir = dataDir;
-    def.seed = 1;
-    world_ = std::make_unique<Engine::World>(def);
-    scope_ = std::make_unique<Engine::World::Scope>(*world_);
-    world_->Service<Engine::WorldClock>().FixStart(*Engine::Clock::ParseUtc("2026-03-10T10:00:00Z"));
-    Engine::GameServices* services = nullptr;
-    if (signedIn) services = &Engine::InstallFolderGameServices(*world_, {dataDir / "services", "tester"});
-    Engine::ObjectBuilder builder(*world_, &content, "claim campaign");
-    builder.Build(Json::parse(R"({"name": "Saves", "components": [
+  GameRun(Engine::Content& content, const fs::path& dataDir, bool signedIn) : CampaignRun(content, dataDir, signedIn) {
+    world().Service<Engine::WorldClock>().FixStart(*Engine::Clock::ParseUtc("2026-03-10T10:00:00Z"));
+    Build(R"({"name": "Saves", "components": [
         {"type": "IAPPurchaser", "purchaseObjects": ["Gems"], "saveOnChange": true, "loadSettings": "SocialSignIn"},
         {"type": "QuestManager", "currentQuests": "Current"},
-        {"type": "CurrentQuestSelector", "currentQuests": "Current", "availableQuests": "Pool", "maxQuests": 0}]})"));
-    builder.Finish();
-    if (services) {
-      services->Authenticate({});
-      Step(2);
-    }
-    SocialIntegration::SignInCallback(services && services->IsAuthenticated());
-    for (int i = 0; i < 40 && DataSaveLoad::IsLoading(); ++i) Step();
-    Step(3);
+        {"type": "CurrentQuestSelector", "currentQuests": "Current", "availableQuests": "Pool", "maxQuests": 0}]})");
+    SignIn();
     current = content.Find<Vesprin::Quests::SaveableQuestList>("Current");
     pool = content.Find<Vesprin::Quests::QuestList>("Pool");
     gems = content.Find<CurrencyPurchaseObject>("Gems");
-  }
-  ~GameRun() {
-    world_->Clear();
-    scope_.reset();
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world_->Step(1.0f / 60.0f);
   }
   int Claimed() const {
     int n = 0;
@@ -83,16 +51,11 @@ class GameRun {
   std::shared_ptr<Vesprin::Quests::SaveableQuestList> current;
   std::shared_ptr<Vesprin::Quests::QuestList> pool;
   std::shared_ptr<CurrencyPurchaseObject> gems;
-
- private:
-  std::unique_ptr<Engine::World> world_;
-  std::unique_ptr<Engine::World::Scope> scope_;
 };
 
-class QuestClaimKillTest : public ::testing::TestWithParam<bool> {
+class QuestClaimKillTest : public TestSupport::KillCampaignTest {
  protected:
-  QuestClaimKillTest() {
-    RegisterGameTypes(content.types());
+  QuestClaimKillTest() : KillCampaignTest("critterloop-claims-") {
     std::vector<std::pair<std::string, Json>> files = {
         {"Gems.json", Json{{"type", "CurrencyPurchaseObject"}, {"name", "Gems"}, {"payoutSubtype", "gems"}, {"count", kStartingGems}}},
         {"Current.json", Json{{"type", "SaveableQuestList"}, {"name", "Current"}, {"saveFileName", "quests.sav"},
@@ -106,57 +69,43 @@ class QuestClaimKillTest : public ::testing::TestWithParam<bool> {
     }
     files.push_back({"Pool.json", Json{{"type", "QuestList"}, {"name", "Pool"}, {"quests", names}}});
     content.LoadAssets(files);
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-      if (c == '/') c = '-';
-    dataDir = fs::temp_directory_path() / ("critterloop-claims-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dataDir);
   }
-  ~QuestClaimKillTest() override {
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
-  }
-
-  Engine::Content content;
-  fs::path dataDir;
 };
 
 TEST_P(QuestClaimKillTest, ClaimsNeverLoseOrDoubleAReward) {
   const bool signedIn = GetParam();
-  std::mt19937 random(2026);
   std::uniform_int_distribution<int> waitMicroseconds(500, 25000);
   int mismatched = 0, undone = 0, lastClaimed = 0;
-  for (int round = 0; round < 120; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      Engine::LogCapture quiet;
-      GameRun run(content, dataDir, signedIn);
-      // Each quest in turn: it joins the list, its goal is reached, it is claimed.
-      for (int next = run.current->Count(); next < kPool; ++next) {
-        auto quest = run.pool->Get(next);
-        run.current->Add(quest);
-        quest->ProgressQuest(1);
-        Vesprin::Quests::ClaimQuest(*quest);
-        run.Step();
-      }
-      ::_exit(0);
-    }
-    // Until a first claim is kept, each round lets the child live a little longer: a slow
-    // (sanitizer) build takes a while to start claiming.
-    const int startUp = lastClaimed == 0 ? std::min(round, 100) * 10000 : 0;
-    ::usleep(static_cast<useconds_t>(waitMicroseconds(random) + startUp));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    Engine::LogCapture quiet;
-    GameRun run(content, dataDir, signedIn);
-    const int paid = run.gems->Count() - kStartingGems;
-    const int claimed = run.Claimed();
-    if (paid != claimed * kReward) ++mismatched;
-    if (claimed < lastClaimed) ++undone;
-    EXPECT_EQ(paid, claimed * kReward) << "round " << round;
-    lastClaimed = claimed;
-  }
+  Campaign(
+      120,
+      [&](int round, std::mt19937& random) {
+        // Until a first claim is kept, each round lets the child live a little longer: a
+        // slow (sanitizer) build takes a while to start claiming.
+        const int startUp = lastClaimed == 0 ? std::min(round, 100) * 10000 : 0;
+        return waitMicroseconds(random) + startUp;
+      },
+      [&] {
+        GameRun run(content, dataDir, signedIn);
+        // Each quest in turn: it joins the list, its goal is reached, it is claimed.
+        for (int next = run.current->Count(); next < kPool; ++next) {
+          auto quest = run.pool->Get(next);
+          run.current->Add(quest);
+          quest->ProgressQuest(1);
+          Vesprin::Quests::ClaimQuest(*quest);
+          run.Step();
+        }
+      },
+      [&](int round) {
+        Engine::LogCapture quiet;
+        GameRun run(content, dataDir, signedIn);
+        const int paid = run.gems->Count() - kStartingGems;
+        const int claimed = run.Claimed();
+        if (paid != claimed * kReward) ++mismatched;
+        if (claimed < lastClaimed) ++undone;
+        EXPECT_EQ(paid, claimed * kReward) << "round " << round;
+        lastClaimed = claimed;
+        return true;
+      });
   std::printf("[ claim campaign ]%s: 120 kills, %d rewards lost or paid twice, %d runs undone; %d quests claimed in all\n",
               signedIn ? " signed in" : " signed out", mismatched, undone, lastClaimed);
   EXPECT_EQ(undone, 0);

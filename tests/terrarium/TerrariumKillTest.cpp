@@ -3,31 +3,20 @@
 // SIGKILL at random moments a few hundred times. After each kill a new game loads what is on
 // disk: every gem spent bought its two units and every unit was paid for, no amount owned
 // ever goes back, and the saved arrangement never places more of anything than is owned.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/GameTypes.h"
-#include "persistence/DataSaveLoad.h"
-#include "platform/assets/Content.h"
-#include "platform/assets/ObjectBuilder.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
 #include "platform/physics/box2d/Box2DPhysics.h"
 #include "platform/random/Random.h"
-#include "platform/services/FolderGameServices.h"
-#include "services/SocialIntegration.h"
 #include "services/Wallet.h"
+#include "support/KillCampaign.h"
 #include "terrarium/DecorationPurchase.h"
 #include "terrarium/DecorationSaveLoad.h"
 #include "terrarium/TerrariumDecoration.h"
@@ -45,18 +34,12 @@ const char* const kAssets[] = {"Fern", "Stone", "Moss"};
 
 /// One run of the game on the campaign's folder: the wallet, the ownership, a terrarium that
 /// saves every few frames, and a bundle of a fern and one of stone or moss for 10 gems.
-class GameRun {
+class GameRun : public TestSupport::CampaignRun {
  public:
-  GameRun(Engine::Content& content, const fs::path& dataDir, bool signedIn) : content_(content) {
-    Engine::WorldDef def;
-    def.content = &content;
-    def.dataDir = dataDir;
-    def.seed = static_cast<std::uint32_t>(::getpid());
-    world_ = std::make_unique<Engine::World>(def);
-    scope_ = std::make_unique<Engine::World::Scope>(*world_);
-    Engine::InstallBox2DPhysics(*world_);
-    world_->projectSettings().sortingLayers = {"Background", "Ground", "Middle", "Front"};
-    if (signedIn) services_ = &Engine::InstallFolderGameServices(*world_, {dataDir / "services", "tester"});
+  GameRun(Engine::Content& content, const fs::path& dataDir, bool signedIn)
+      : CampaignRun(content, dataDir, signedIn, static_cast<std::uint32_t>(::getpid())) {
+    Engine::InstallBox2DPhysics(world());
+    world().projectSettings().sortingLayers = {"Background", "Ground", "Middle", "Front"};
     Build(R"({"name": "Saves", "components": [{"type": "DecorationSaveLoad"},
         {"type": "IAPPurchaser", "purchaseObjects": ["Gems"], "saveOnChange": true, "loadSettings": "SocialSignIn"}]})");
     Build(R"({"name": "Terrarium", "components": [{"type": "TerrariumManager", "layers": ["Ground", "Middle", "Front"],
@@ -64,24 +47,11 @@ class GameRun {
     Build(R"({"name": "Offer", "components": [{"type": "DecorationPurchase", "purchaseCurrency": "Gems", "price": 10,
         "decorations": [{"decorationData": "Fern"}],
         "randomDecoration": [{"decoOptions": [{"decorationData": "Stone"}, {"decorationData": "Moss"}]}]}]})");
-    if (services_) {
-      services_->Authenticate({});
-      Step(2);
-    }
-    SocialIntegration::SignInCallback(services_ && services_->IsAuthenticated());
-    for (int i = 0; i < 40 && (DataSaveLoad::IsLoading() || !Manager().Restored()); ++i) Step();
-    Step(3);
-  }
-  ~GameRun() {
-    world_->Clear();
-    scope_.reset();
+    SignIn([this] { return Manager().Restored(); });
   }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world_->Step(1.0f / 60.0f);
-  }
   TerrariumManager& Manager() { return *TerrariumManager::Instance(); }
-  DecorationPurchase& Offer() { return *world_->Find("/Offer")->GetComponent<DecorationPurchase>(); }
+  DecorationPurchase& Offer() { return *world().Find("/Offer")->GetComponent<DecorationPurchase>(); }
   int Gems() const { return content_.Find<CurrencyPurchaseObject>("Gems")->Count(); }
   int Owned(const char* name) const { return content_.Find<TerrariumDecorationData>(name)->Owned(); }
   int Placed(const char* name) const { return content_.Find<TerrariumDecorationData>(name)->AmountUsed(); }
@@ -98,24 +68,11 @@ class GameRun {
     Manager().BeginSaveTimer();
     Step();
   }
-
- private:
-  void Build(const char* spec) {
-    Engine::ObjectBuilder builder(*world_, &content_, "kill test");
-    builder.Build(Json::parse(spec));
-    builder.Finish();
-  }
-
-  Engine::Content& content_;
-  std::unique_ptr<Engine::World> world_;
-  std::unique_ptr<Engine::World::Scope> scope_;
-  Engine::FolderGameServices* services_ = nullptr;
 };
 
-class TerrariumKillTest : public ::testing::TestWithParam<bool> {
+class TerrariumKillTest : public TestSupport::KillCampaignTest {
  protected:
-  TerrariumKillTest() {
-    RegisterGameTypes(content.types());
+  TerrariumKillTest() : KillCampaignTest("critterloop-terrarium-kill-") {
     std::vector<std::pair<std::string, Json>> files = {
         {"Gems.json", Json::parse(R"({"type": "CurrencyPurchaseObject", "name": "Gems", "payoutSubtype": "gems", "count": 1000000})")}};
     for (const std::string name : kAssets) {
@@ -125,62 +82,48 @@ class TerrariumKillTest : public ::testing::TestWithParam<bool> {
       files.push_back({name + ".json", Json{{"type", "TerrariumDecorationData"}, {"name", name}, {"sceneObject", name + "Object"}}});
     }
     content.LoadAssets(files);
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-      if (c == '/') c = '-';
-    dataDir = fs::temp_directory_path() / ("critterloop-terrarium-kill-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dataDir);
   }
-  ~TerrariumKillTest() override {
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
-  }
-
-  Engine::Content content;
-  fs::path dataDir;
 };
 
 TEST_P(TerrariumKillTest, BuyingAndArrangingNeverMakeOrLoseAGemOrAUnit) {
   const bool signedIn = GetParam();
   constexpr int kRounds = 200;
-  std::mt19937 random(2026);
   std::uniform_int_distribution<int> waitMicroseconds(500, 60000);
   int checked = 0, mismatched = 0, undone = 0, overplaced = 0, dropped = 0;
   long long lastUnits = 0, mostPlaced = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      Engine::LogCapture quiet;
-      GameRun run(content, dataDir, signedIn);
-      for (int i = 0;; ++i) run.Play(i);
-    }
-    // Now and then a longer while, so that even a slow (sanitizer) build gets as far as
-    // saving what it placed.
-    ::usleep(static_cast<useconds_t>(round % 8 == 7 ? 400000 : waitMicroseconds(random)));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-
-    Engine::LogCapture log;
-    GameRun run(content, dataDir, signedIn);
-    const long long bought = (kStartingGems - run.Gems()) / kPrice;
-    long long units = 0, placed = 0;
-    for (const char* name : kAssets) {
-      units += run.Owned(name);
-      placed += run.Placed(name);
-      if (run.Placed(name) > run.Owned(name)) ++overplaced;
-    }
-    checked += 3;
-    if (units != 2 * bought) ++mismatched;
-    if (units < lastUnits) ++undone;
-    // An object the file holds that could not be placed again would be lost at the next save.
-    dropped += log.Count(Engine::LogLevel::Warning, "is not placed again");
-    EXPECT_EQ(units, 2 * bought) << "round " << round << ": " << run.Gems() << " gems left";
-    EXPECT_EQ(run.Gems() % kPrice, 0) << "round " << round;
-    if (::testing::Test::HasFailure()) break;
-    lastUnits = units;
-    mostPlaced = std::max(mostPlaced, placed);
-  }
+  Campaign(
+      kRounds,
+      [&](int round, std::mt19937& random) {
+        // Now and then a longer while, so that even a slow (sanitizer) build gets as far as
+        // saving what it placed.
+        return round % 8 == 7 ? 400000 : waitMicroseconds(random);
+      },
+      [&] {
+        GameRun run(content, dataDir, signedIn);
+        for (int i = 0;; ++i) run.Play(i);
+      },
+      [&](int round) {
+        Engine::LogCapture log;
+        GameRun run(content, dataDir, signedIn);
+        const long long bought = (kStartingGems - run.Gems()) / kPrice;
+        long long units = 0, placed = 0;
+        for (const char* name : kAssets) {
+          units += run.Owned(name);
+          placed += run.Placed(name);
+          if (run.Placed(name) > run.Owned(name)) ++overplaced;
+        }
+        checked += 3;
+        if (units != 2 * bought) ++mismatched;
+        if (units < lastUnits) ++undone;
+        // An object the file holds that could not be placed again would be lost at the next save.
+        dropped += log.Count(Engine::LogLevel::Warning, "is not placed again");
+        EXPECT_EQ(units, 2 * bought) << "round " << round << ": " << run.Gems() << " gems left";
+        EXPECT_EQ(run.Gems() % kPrice, 0) << "round " << round;
+        if (::testing::Test::HasFailure()) return false;
+        lastUnits = units;
+        mostPlaced = std::max(mostPlaced, placed);
+        return true;
+      });
   std::printf("[ kill campaign ] terrarium%s: %d kills, %d records checked, %d gems or units made or lost, %d runs undone, "
               "%d objects over the owned units, %d saved objects dropped; %lld units bought, at most %lld placed\n",
               signedIn ? " signed in" : "", kRounds, checked, mismatched, undone, overplaced, dropped, lastUnits, mostPlaced);

@@ -170,7 +170,7 @@ TEST_F(BandedDrawTest, ABusyFrameIsTheSameInAnyNumberOfBands) {
 
 TEST(SoftFrameBandsTest, TheBandCountComesFromTheFlagThenTheEnvironmentThenTheCores) {
   using Engine::SoftFrame;
-  for (const auto [cores, bands] : {std::pair{0u, 1}, {1u, 1}, {2u, 1}, {3u, 1}, {4u, 2}, {8u, 4}, {15u, 4}, {64u, 4}})
+  for (const auto& [cores, bands] : {std::pair{0u, 1}, {1u, 1}, {2u, 1}, {3u, 1}, {4u, 2}, {8u, 4}, {15u, 4}, {64u, 4}})
     EXPECT_EQ(SoftFrame::BandsForCores(cores), bands) << cores << " cores";
   const char* was = std::getenv("CRITTERLOOP_BANDS");
   const std::string saved = was ? was : "";
