@@ -25,6 +25,20 @@ inline void OverPlain(std::uint8_t* d, const std::uint8_t* s, int alphaByte, con
   for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>(p[c] + Mul255(d[c], keep));
 }
 
+// A tint of 256 in every channel leaves the picture as it is.
+inline bool Tinted(const std::uint16_t tint[4]) {
+  return tint[0] != 256 || tint[1] != 256 || tint[2] != 256 || tint[3] != 256;
+}
+
+#if defined(__SSE2__)
+// The tint's four channels for two pixels at once, as 16-bit lanes.
+inline __m128i TintLanes(const std::uint16_t tint[4]) {
+  return _mm_setr_epi16(static_cast<short>(tint[0]), static_cast<short>(tint[1]), static_cast<short>(tint[2]),
+                        static_cast<short>(tint[3]), static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                        static_cast<short>(tint[2]), static_cast<short>(tint[3]));
+}
+#endif
+
 }  // namespace
 
 void Premultiply(std::uint8_t* pixels, int pitch, int width, int rows, int alphaByte) {
@@ -53,16 +67,13 @@ std::vector<Span> Spans(const std::uint8_t* pixels, int pitch, int width, int ro
 
 void Over(std::uint8_t* screen, int screenPitch, const std::uint8_t* picture, int picturePitch, int width, int rows,
           int alphaByte, const std::uint16_t tint[4]) {
-  const bool tinted = tint[0] != 256 || tint[1] != 256 || tint[2] != 256 || tint[3] != 256;
+  const bool tinted = Tinted(tint);
   const std::uint32_t alphaMask = 0xFFu << (8 * alphaByte);
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(128);
   const __m128i mask = _mm_set1_epi32(static_cast<int>(alphaMask));
-  const __m128i tint16 = _mm_setr_epi16(static_cast<short>(tint[0]), static_cast<short>(tint[1]),
-                                        static_cast<short>(tint[2]), static_cast<short>(tint[3]),
-                                        static_cast<short>(tint[0]), static_cast<short>(tint[1]),
-                                        static_cast<short>(tint[2]), static_cast<short>(tint[3]));
+  const __m128i tint16 = TintLanes(tint);
   const int shift = 8 * alphaByte;
 #endif
   for (int y = 0; y < rows; ++y) {
@@ -110,16 +121,13 @@ void Over(std::uint8_t* screen, int screenPitch, const std::uint8_t* picture, in
 
 void Add(std::uint8_t* screen, int screenPitch, const std::uint8_t* picture, int picturePitch, int width, int rows,
          int alphaByte, const std::uint16_t tint[4]) {
-  const bool tinted = tint[0] != 256 || tint[1] != 256 || tint[2] != 256 || tint[3] != 256;
+  const bool tinted = Tinted(tint);
   const std::uint32_t alphaMask = 0xFFu << (8 * alphaByte);
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(128);
   const __m128i mask = _mm_set1_epi32(static_cast<int>(alphaMask));
-  const __m128i tint16 = _mm_setr_epi16(static_cast<short>(tint[0]), static_cast<short>(tint[1]),
-                                        static_cast<short>(tint[2]), static_cast<short>(tint[3]),
-                                        static_cast<short>(tint[0]), static_cast<short>(tint[1]),
-                                        static_cast<short>(tint[2]), static_cast<short>(tint[3]));
+  const __m128i tint16 = TintLanes(tint);
 #endif
   for (int y = 0; y < rows; ++y) {
     std::uint8_t* d = screen + static_cast<std::ptrdiff_t>(y) * screenPitch;
